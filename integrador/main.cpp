@@ -1,0 +1,83 @@
+// integrador: the host stand-in. Creates a workspace, shows the "ZAV" window, starts
+// the module's programs.
+#include "integrador/MainWindow.h"
+#include "integrador/Workspace.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+void print(FILE* to, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), to);
+    std::fputc('\n', to);
+}
+
+int usage()
+{
+    print(stderr, QStringLiteral("uso: integrador [window]\n"
+                                 "     integrador init CARPETA [--demo]\n"
+                                 "     integrador start PROGRAMA [ARGUMENTOS...]"));
+    return 2;
+}
+
+int init(const QStringList& args)
+{
+    QString dir;
+    bool demo = false;
+    for (const QString& a : args) {
+        if (a == QLatin1String("--demo"))
+            demo = true;
+        else if (dir.isEmpty() && !a.startsWith(QLatin1String("--")))
+            dir = a;
+        else
+            return usage();
+    }
+    if (dir.isEmpty())
+        return usage();
+    const integrador::InitResult r = integrador::InitWorkspace(dir, demo);
+    if (!r.ok) {
+        print(stderr, r.message);
+        return 1;
+    }
+    print(stdout, QStringLiteral("SysPath=%1\nBase de datos=%2\nConfiguración=%3")
+                      .arg(r.sysPath, r.dbFile, r.iniFile));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const QString command = args.isEmpty() ? QString() : args.first();
+
+    if (command == QLatin1String("init")) {
+        QCoreApplication app(argc, argv);
+        return init(args.mid(1));
+    }
+    if (command == QLatin1String("start")) {
+        QCoreApplication app(argc, argv);
+        if (args.size() < 2)
+            return usage();
+        QString error;
+        if (!integrador::StartProgram(args.at(1), args.mid(2), &error)) {
+            print(stderr, error);
+            return 1;
+        }
+        return 0;
+    }
+    if (!command.isEmpty() && command != QLatin1String("window"))
+        return usage();
+
+    QApplication app(argc, argv);
+    integrador::MainWindow w;
+    w.show();
+    return app.exec();
+}
