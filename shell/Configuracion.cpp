@@ -1,0 +1,46 @@
+#include "shell/Configuracion.h"
+
+#include "common/BaseCompartida.h"
+#include "common/Paths.h"
+#include "common/Profile.h"
+#include "platform/db/Database.h"
+#include "platform/process/ProgramEnd.h"
+#include "platform/ui/MsgBox.h"
+#include "shell/AppState.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+void LeerConfiguracion()
+{
+    AppState& a = App();
+    a.gSysPath = zav::LeeOpcion(QStringLiteral("SysPath"));
+    const QString carpeta = zav::ResolvePath(a.gSysPath);
+    // Every work file lives under SysPath: without it nothing the module writes has a place.
+    if (a.gSysPath.isEmpty() || !QFileInfo(carpeta).isDir() || !QDir::setCurrent(carpeta)) {
+        zav::MsgBox(a.gSysPath.isEmpty()
+                        ? QStringLiteral("No se ha definido la carpeta del ZAV (SysPath) en KZ000.INI.")
+                        : QStringLiteral("No se puede acceder a la carpeta del ZAV (SysPath) %1").arg(a.gSysPath),
+                    16, QStringLiteral("Error de Configuración"));
+        zav::TerminaPrograma(1);
+    }
+    a.gRutaBD = zav::LeeOpcion(QStringLiteral("DBPath"));
+    a.gRutaBD = a.gRutaBD + zav::LeeOpcion(QStringLiteral("DBName"));
+    a.gRutaRpt = zav::JoinPath(a.gSysPath, QStringLiteral("RPT"));
+    a.gUsuario = zav::LeeOpcion(QStringLiteral("SysUser"));
+}
+
+bool AbrirBaseDatos()
+{
+    AppState& a = App();
+    try {
+        zav::WritePrivateProfileString(QStringLiteral("Options"), QStringLiteral("SystemDB"),
+                                       zav::JoinPath(a.gSysPath, QStringLiteral("KZ000.MDW")),
+                                       QStringLiteral("KZ000.INI"));
+        a.gBaseDatos = zav::AbreBaseCompartida(a.gRutaBD, a.gSysPath);
+        return true;
+    } catch (const dao::DaoError& e) {
+        zav::MsgBox(zav::TextoErrorConexion(e), 0, QStringLiteral("Error de Conección"));
+        zav::TerminaPrograma(1);
+    }
+}
