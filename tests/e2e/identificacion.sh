@@ -1,0 +1,66 @@
+# The identification page of a new declaration filled in by keyboard alone, through to the
+# assets page, where an amount is typed and the declaration saved.
+source "$(dirname "$0")/lib.sh" "$1"
+
+db=$(grep -i '^DBPath=' "$WINDIR/KZ000.INI" | cut -d= -f2- | tr -d '\r')$(grep -i '^DBName=' "$WINDIR/KZ000.INI" | cut -d= -f2- | tr -d '\r')
+
+start "$BIN/integrador"
+wait_window "ZAV" >/dev/null
+start "$BIN/KZ947"
+kz=$LAST
+main=$(wait_window "0947 Morvath - v 1.6")
+xdotool windowfocus --sync "$main" key --clearmodifiers alt+d
+sleep 0.3
+xdotool key --clearmodifiers n
+decl=$(wait_window "0947 Morvath")
+sleep 0.5
+
+keys() {
+    local k
+    for k in "$@"; do
+        xdotool key --clearmodifiers "$k"
+        sleep 0.2
+    done
+}
+
+# General data: the first demo taxpayer (the focus moves on to the phone), the phone, the
+# general regime.
+keys Down
+xdotool type --delay 50 4411223
+keys Tab Tab space
+# Through the buttons to the tab bar of the identification pages; the regime's own page
+# asks for the kind of person.
+keys Tab Tab Tab Tab Tab Right Tab space
+# Payment page: no start of activities (the focus goes on to the first result), profit in
+# both years, the first balance date.
+keys shift+Tab Right Tab space space Tab space Tab Down
+[ ! -s "$ZAV_MSGBOX_LOG" ] || fail "the identification page raised a message"
+
+# Through the buttons to the main tab bar and on to the financial statements: the
+# identification check lets the user pass.
+keys Tab Tab Tab Tab Right
+sleep 0.3
+[ ! -s "$ZAV_MSGBOX_LOG" ] || fail "the identification check refused a complete page"
+
+# Into the assets page's first box, then save.
+keys Tab Tab
+xdotool type --delay 50 1000
+keys Return alt+g
+wait_log "48|0947 Morvath|La información de la declaración fue grabada con inconsistencias. En estas condiciones no podra ser enviada a KOVEL."
+keys Return
+
+python3 - "$db" "$(date +%Y)05" <<'PY' || fail "the saved declaration does not hold what was typed"
+import sqlite3, sys
+c = sqlite3.connect(sys.argv[1])
+def valor(casilla):
+    r = c.execute("SELECT i_valor FROM DET WHERE DOC_ID_D = '10456789124' AND PERIODO = ? AND CASILLA = ?",
+                  (sys.argv[2], casilla)).fetchone()
+    return r and r[0]
+assert c.execute("SELECT COUNT(*) FROM CAB WHERE DOC_ID_D = '10456789124' AND PERIODO = ?",
+                 (sys.argv[2],)).fetchone()[0] == 1
+assert valor('500') == '1000', valor('500')
+assert valor('028') == '4411223', valor('028')
+PY
+
+kill -0 "$kz" || fail "KZ947 ended"
+echo "e2e identificacion: ok"
