@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace zav::lote {
 
 namespace {
@@ -255,17 +257,17 @@ QString CarpetaTrabajo()
 
 // The declaration could not be checked: no report of it is left to be read as this
 // run's, the marker takes the place of its file so that it is not sent, and the user
-// is told why. nombre is empty when the command line names no usable file. A second
-// copy leaves the report alone: the running copy may be writing it.
-int NoVerificada(const QString& nombre, const QString& razon, bool borraReporte = true)
+// is told why. No nombre when the command line names no usable file. A second copy
+// leaves the report alone: the running copy may be writing it.
+int NoVerificada(const std::optional<QString>& nombre, const QString& razon, bool borraReporte = true)
 {
     QString marca;
     const QString tmp = CarpetaTrabajo();
-    if (!nombre.isEmpty() && !tmp.isEmpty() && QFileInfo(ResolvePath(tmp)).isDir()) {
-        const QString rutaReporte = ResolvePath(JoinPath(tmp, nombre + QStringLiteral(".ERR")));
+    if (nombre && !tmp.isEmpty() && QFileInfo(ResolvePath(tmp)).isDir()) {
+        const QString rutaReporte = ResolvePath(JoinPath(tmp, *nombre + QStringLiteral(".ERR")));
         if (borraReporte && QFileInfo(rutaReporte).isFile())
             QFile::remove(rutaReporte);
-        const QString rutaMarca = ResolvePath(JoinPath(tmp, nombre + QStringLiteral(".TXT")));
+        const QString rutaMarca = ResolvePath(JoinPath(tmp, *nombre + QStringLiteral(".TXT")));
         if (MarcaDeclaracion(rutaMarca))
             marca = rutaMarca;
     }
@@ -280,11 +282,13 @@ int NoVerificada(const QString& nombre, const QString& razon, bool borraReporte 
 
 int BalVerifEnv0947_Main(const QString& linea)
 {
-    // The declaration's name is known from the line alone, for a start that fails.
+    // The declaration's name is known from the line alone, for a start that fails. A
+    // blank line is refused, but its files have a name (of blank parts), where the host
+    // that gave it looks for the answer.
     const LineaComandoLote c = CortaLineaComando(linea);
-    const QString nombre = RechazoLineaComando(c).isEmpty()
-                               ? NombreArchivoEnvio(c.TipoDoc, c.NumDoc, c.Formulario, c.Periodo, c.Semana)
-                               : QString();
+    std::optional<QString> nombre;
+    if (LineaVacia(c) || RechazoLineaComando(c).isEmpty())
+        nombre = NombreArchivoEnvio(c.TipoDoc, c.NumDoc, c.Formulario, c.Periodo, c.Semana);
     EstableceFallaArranque([nombre](const QString& razon) { NoVerificada(nombre, razon, false); }, kEnvioSinVerificar);
     const auto copia = ExigeInstanciaUnica(ProgramaLote::Verificador);
     EstableceFallaArranque([nombre](const QString& razon) { NoVerificada(nombre, razon); }, kEnvioSinVerificar);
@@ -303,7 +307,7 @@ int BalVerifEnv0947_Main(const QString& linea)
                                         .arg(SinPunto(e.Description)));
     }
 
-    const QString rutaReporte = RutaEnTmp(nombre + QStringLiteral(".ERR"));
+    const QString rutaReporte = RutaEnTmp(*nombre + QStringLiteral(".ERR"));
     bool completo = true;
     QString razon;
     if (ValidaEnvio(c.TipoDoc, c.NumDoc, c.Formulario, c.Periodo, c.NroConstancia, c.Semana, rutaReporte,
@@ -318,7 +322,7 @@ int BalVerifEnv0947_Main(const QString& linea)
     MsgBox(QStringLiteral("Existen datos inconsistentes en la información a enviar. Revisar el archivo ") +
                rutaReporte,
            16, QStringLiteral("Error en la información a enviar"));
-    const QString rutaMarca = RutaEnTmp(nombre + QStringLiteral(".TXT"));
+    const QString rutaMarca = RutaEnTmp(*nombre + QStringLiteral(".TXT"));
     if (!MarcaDeclaracion(rutaMarca)) {
         MsgBox(QStringLiteral("No se pudo grabar la marca de error en el archivo ") + rutaMarca, 16,
                QStringLiteral("Error en la información a enviar"));
