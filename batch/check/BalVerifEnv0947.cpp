@@ -16,7 +16,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <optional>
+
+#include <unistd.h>
 
 namespace zav::lote {
 
@@ -203,7 +206,10 @@ bool ValidaEnvio(const QString& tipoDoc, const QString& numDoc, const QString& f
             Falla(k, resultado,
                   QStringLiteral(") El valor de la casilla 473 no coincide con la suma de la casilla 650 y la "
                                  "casilla 651"));
-        if (!reporte.Confirma()) {
+        // The report of a declaration that passes never takes its name: the host would
+        // read it as a failure, and another check of the same declaration would find it
+        // there to remove.
+        if (!resultado && !reporte.Confirma()) {
             error = QStringLiteral("no se pudo grabar el reporte %1 (%2)").arg(rutaReporte, SinPunto(reporte.Error()));
             throw RuntimeError(57);
         }
@@ -278,6 +284,13 @@ int NoVerificada(const std::optional<QString>& nombre, const QString& razon, boo
     return kEnvioSinVerificar;
 }
 
+// An earlier run's file goes. One already gone counts as removed: another check of the
+// same declaration took it first.
+bool BorraAnterior(const QString& ruta)
+{
+    return ::unlink(QFile::encodeName(ruta).constData()) == 0 || errno == ENOENT;
+}
+
 } // namespace
 
 int BalVerifEnv0947_Main(const QString& linea)
@@ -312,7 +325,7 @@ int BalVerifEnv0947_Main(const QString& linea)
     QString razon;
     if (ValidaEnvio(c.TipoDoc, c.NumDoc, c.Formulario, c.Periodo, c.NroConstancia, c.Semana, rutaReporte,
                     &completo, &razon)) {
-        if (ExisteArchivo(rutaReporte) && !QFile::remove(rutaReporte))
+        if (ExisteArchivo(rutaReporte) && !BorraAnterior(rutaReporte))
             return NoVerificada(nombre, QStringLiteral("no se pudo borrar el reporte anterior %1").arg(rutaReporte));
         return kEnvioConforme;
     }
