@@ -268,18 +268,20 @@ QString CarpetaTrabajo()
 int NoVerificada(const std::optional<QString>& nombre, const QString& razon, bool borraReporte = true)
 {
     QString marca;
+    bool marcada = false;
     const QString tmp = CarpetaTrabajo();
     if (nombre && !tmp.isEmpty() && QFileInfo(ResolvePath(tmp)).isDir()) {
         const QString rutaReporte = ResolvePath(JoinPath(tmp, *nombre + QStringLiteral(".ERR")));
         if (borraReporte && QFileInfo(rutaReporte).isFile())
             QFile::remove(rutaReporte);
-        const QString rutaMarca = ResolvePath(JoinPath(tmp, *nombre + QStringLiteral(".TXT")));
-        if (MarcaDeclaracion(rutaMarca))
-            marca = rutaMarca;
+        marca = ResolvePath(JoinPath(tmp, *nombre + QStringLiteral(".TXT")));
+        marcada = MarcaDeclaracion(marca);
     }
     QString texto = QStringLiteral("No se pudo verificar la información a enviar: ") + razon + QLatin1Char('.');
-    if (!marca.isEmpty())
+    if (marcada)
         texto += QStringLiteral(" Se grabó la marca de error en el archivo ") + marca;
+    else if (!marca.isEmpty())
+        texto += QStringLiteral(" No se pudo grabar la marca de error en el archivo ") + marca;
     MsgBox(texto, 16, QStringLiteral("Error al verificar la información a enviar"));
     return kEnvioSinVerificar;
 }

@@ -694,6 +694,71 @@ TEST(VerificadorReal, TwoChecksOfOneDeclarationAtOnceEndAlike)
     }
 }
 
+// The report or the marker cannot take its name (a disk that fails at the rename): the
+// user is never pointed at an earlier report, nor is the host's file left to be sent.
+TEST(VerificadorReal, AReportOrAMarkerThatCannotTakeItsNameIsSaid)
+{
+    const QString kNoVerificada = QStringLiteral(
+        "16|Error al verificar la información a enviar|No se pudo verificar la información a enviar: ");
+    const QString kSinMarca = QStringLiteral("16|Error en la información a enviar|No se pudo grabar la marca de error "
+                                             "en el archivo %2");
+    struct Caso {
+        const char* nombre;
+        const char* periodo;
+        const char* falla; // the name whose rename fails ends so
+        int estado;
+        const char* reporte; // expected report; nullptr: none is left
+        bool marca;          // else the host's file is gone
+        QStringList mensajes;
+    };
+    const Caso casos[] = {
+        {"a rule failed, its report cannot be written", "201306", ".ERR", kEnvioSinVerificar, nullptr, true,
+         {QStringLiteral("16|Validación|Error en la validación de las casillas"),
+          kNoVerificada + QStringLiteral("no se pudo grabar el reporte %1 (Input/output error). Se grabó la marca de "
+                                         "error en el archivo %2")}},
+        {"a rule failed, its marker cannot be written", "201306", ".TXT", kEnvioSinVerificar, "junio2013.ERR", false,
+         {QStringLiteral("16|Error en la información a enviar|Existen datos inconsistentes en la información a "
+                         "enviar. Revisar el archivo %1"),
+          kSinMarca}},
+        {"not stored, the marker cannot be written", "201307", ".TXT", kEnvioSinVerificar, nullptr, false,
+         {kNoVerificada + QStringLiteral("la declaración 20100070970 del periodo 201307 no está grabada. No se pudo "
+                                         "grabar la marca de error en el archivo %2")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EntornoLote e;
+        const QString host = e.Inicia();
+        {
+            TestDb db(e.BaseDatos());
+            db.exec(QStringLiteral("INSERT INTO CAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, SEMANA, estado) "
+                                   "VALUES (6, ?1, '201306', '0947', 0, 0)"),
+                    {kDoc});
+        }
+        const QString periodo = QString::fromLatin1(c.periodo);
+        const QString base = host + QStringLiteral("TMP/06") + kDoc + QStringLiteral("0947") + periodo +
+                             QStringLiteral("0");
+        const QString err = base + QStringLiteral(".ERR");
+        const QString txt = base + QStringLiteral(".TXT");
+        ASSERT_TRUE(test::EscribeArchivo(err, QStringLiteral("VIEJO\r\n")));
+        ASSERT_TRUE(test::EscribeArchivo(txt, QStringLiteral("HOST\r\n")));
+
+        Copia copia(e, QStringLiteral("run1"), Linea(periodo),
+                    {{QStringLiteral("ZAV_FALLA_RENOMBRA"), QString::fromLatin1(c.falla)}});
+        EXPECT_EQ(copia.Estado(), c.estado);
+        if (c.reporte)
+            EXPECT_EQ(SinMomento(Bytes(err)), SinMomento(Esperado(QString::fromLatin1(c.reporte))));
+        else
+            EXPECT_FALSE(QFileInfo::exists(err));
+        EXPECT_EQ(Bytes(txt), c.marca ? Esperado(QStringLiteral("marca.TXT")) : QByteArray("<no existe>"));
+        QStringList esperados;
+        for (const QString& m : c.mensajes)
+            esperados << QString(m).replace(QLatin1String("%1"), err).replace(QLatin1String("%2"), txt);
+        EXPECT_EQ(copia.Mensajes(), esperados);
+        for (const QString& f : QDir(host + QStringLiteral("TMP")).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_FALSE(f.contains(QLatin1String(".~"))) << f.toStdString();
+    }
+}
+
 // The host reads TMP while the checker runs: the report and the marker must never be seen
 // cut or missing there. Each is written aside and takes its name whole (a rename); only a
 // report that is not this run's goes, and a declaration that passes never shows one.
