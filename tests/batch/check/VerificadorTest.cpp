@@ -664,7 +664,9 @@ TEST(VerificadorReal, TwoChecksOfOneDeclarationAtOnceEndAlike)
         const QString err = base + QStringLiteral(".ERR");
         const QString txt = base + QStringLiteral(".TXT");
         // The rounds stop at the first that fails.
-        const auto fallas = [] { return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count(); };
+        const auto fallas = [] {
+            return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+        };
         const int antes = fallas();
         for (int ronda = 1; ronda <= 12 && fallas() == antes; ++ronda) {
             SCOPED_TRACE(ronda);
