@@ -16,6 +16,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <optional>
+
+#include <unistd.h>
+
 namespace zav::lote {
 
 namespace {
@@ -201,7 +206,10 @@ bool ValidaEnvio(const QString& tipoDoc, const QString& numDoc, const QString& f
             Falla(k, resultado,
                   QStringLiteral(") El valor de la casilla 473 no coincide con la suma de la casilla 650 y la "
                                  "casilla 651"));
-        if (!reporte.Confirma()) {
+        // The report of a declaration that passes never takes its name: the host would
+        // read it as a failure, and another check of the same declaration would find it
+        // there to remove.
+        if (!resultado && !reporte.Confirma()) {
             error = QStringLiteral("no se pudo grabar el reporte %1 (%2)").arg(rutaReporte, SinPunto(reporte.Error()));
             throw RuntimeError(57);
         }
@@ -255,36 +263,47 @@ QString CarpetaTrabajo()
 
 // The declaration could not be checked: no report of it is left to be read as this
 // run's, the marker takes the place of its file so that it is not sent, and the user
-// is told why. nombre is empty when the command line names no usable file. A second
-// copy leaves the report alone: the running copy may be writing it.
-int NoVerificada(const QString& nombre, const QString& razon, bool borraReporte = true)
+// is told why. No nombre when the command line names no usable file. A second copy
+// leaves the report alone: the running copy may be writing it.
+int NoVerificada(const std::optional<QString>& nombre, const QString& razon, bool borraReporte = true)
 {
     QString marca;
+    bool marcada = false;
     const QString tmp = CarpetaTrabajo();
-    if (!nombre.isEmpty() && !tmp.isEmpty() && QFileInfo(ResolvePath(tmp)).isDir()) {
-        const QString rutaReporte = ResolvePath(JoinPath(tmp, nombre + QStringLiteral(".ERR")));
+    if (nombre && !tmp.isEmpty() && QFileInfo(ResolvePath(tmp)).isDir()) {
+        const QString rutaReporte = ResolvePath(JoinPath(tmp, *nombre + QStringLiteral(".ERR")));
         if (borraReporte && QFileInfo(rutaReporte).isFile())
             QFile::remove(rutaReporte);
-        const QString rutaMarca = ResolvePath(JoinPath(tmp, nombre + QStringLiteral(".TXT")));
-        if (MarcaDeclaracion(rutaMarca))
-            marca = rutaMarca;
+        marca = ResolvePath(JoinPath(tmp, *nombre + QStringLiteral(".TXT")));
+        marcada = MarcaDeclaracion(marca);
     }
     QString texto = QStringLiteral("No se pudo verificar la información a enviar: ") + razon + QLatin1Char('.');
-    if (!marca.isEmpty())
+    if (marcada)
         texto += QStringLiteral(" Se grabó la marca de error en el archivo ") + marca;
+    else if (!marca.isEmpty())
+        texto += QStringLiteral(" No se pudo grabar la marca de error en el archivo ") + marca;
     MsgBox(texto, 16, QStringLiteral("Error al verificar la información a enviar"));
     return kEnvioSinVerificar;
+}
+
+// An earlier run's file goes. One already gone counts as removed: another check of the
+// same declaration took it first.
+bool BorraAnterior(const QString& ruta)
+{
+    return ::unlink(QFile::encodeName(ruta).constData()) == 0 || errno == ENOENT;
 }
 
 } // namespace
 
 int BalVerifEnv0947_Main(const QString& linea)
 {
-    // The declaration's name is known from the line alone, for a start that fails.
+    // The declaration's name is known from the line alone, for a start that fails. A
+    // blank line is refused, but its files have a name (of blank parts), where the host
+    // that gave it looks for the answer.
     const LineaComandoLote c = CortaLineaComando(linea);
-    const QString nombre = RechazoLineaComando(c).isEmpty()
-                               ? NombreArchivoEnvio(c.TipoDoc, c.NumDoc, c.Formulario, c.Periodo, c.Semana)
-                               : QString();
+    std::optional<QString> nombre;
+    if (LineaVacia(c) || RechazoLineaComando(c).isEmpty())
+        nombre = NombreArchivoEnvio(c.TipoDoc, c.NumDoc, c.Formulario, c.Periodo, c.Semana);
     EstableceFallaArranque([nombre](const QString& razon) { NoVerificada(nombre, razon, false); }, kEnvioSinVerificar);
     const auto copia = ExigeInstanciaUnica(ProgramaLote::Verificador);
     EstableceFallaArranque([nombre](const QString& razon) { NoVerificada(nombre, razon); }, kEnvioSinVerificar);
@@ -303,12 +322,12 @@ int BalVerifEnv0947_Main(const QString& linea)
                                         .arg(SinPunto(e.Description)));
     }
 
-    const QString rutaReporte = RutaEnTmp(nombre + QStringLiteral(".ERR"));
+    const QString rutaReporte = RutaEnTmp(*nombre + QStringLiteral(".ERR"));
     bool completo = true;
     QString razon;
     if (ValidaEnvio(c.TipoDoc, c.NumDoc, c.Formulario, c.Periodo, c.NroConstancia, c.Semana, rutaReporte,
                     &completo, &razon)) {
-        if (ExisteArchivo(rutaReporte) && !QFile::remove(rutaReporte))
+        if (ExisteArchivo(rutaReporte) && !BorraAnterior(rutaReporte))
             return NoVerificada(nombre, QStringLiteral("no se pudo borrar el reporte anterior %1").arg(rutaReporte));
         return kEnvioConforme;
     }
@@ -318,7 +337,7 @@ int BalVerifEnv0947_Main(const QString& linea)
     MsgBox(QStringLiteral("Existen datos inconsistentes en la información a enviar. Revisar el archivo ") +
                rutaReporte,
            16, QStringLiteral("Error en la información a enviar"));
-    const QString rutaMarca = RutaEnTmp(nombre + QStringLiteral(".TXT"));
+    const QString rutaMarca = RutaEnTmp(*nombre + QStringLiteral(".TXT"));
     if (!MarcaDeclaracion(rutaMarca)) {
         MsgBox(QStringLiteral("No se pudo grabar la marca de error en el archivo ") + rutaMarca, 16,
                QStringLiteral("Error en la información a enviar"));

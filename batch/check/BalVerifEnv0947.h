@@ -17,11 +17,12 @@ inline constexpr int kEnvioSinVerificar = 2;
 // declaration's name are known, the error marker, so that the host does not send it.
 int BalVerifEnv0947_Main(const QString& linea);
 
-// True when every rule holds. Writes the report at rutaReporte, whole in place of an
-// earlier one, or not at all when the check stops. An error while checking
-// (a box value that no number can be, or an amount beyond the currency's range, among
-// them) is reported and makes the result false (*completo turns false too, *razon says
-// what stopped it), as an unchecked declaration must never pass.
+// True when every rule holds. The report is written aside and takes the name rutaReporte,
+// whole in place of an earlier one, only when a rule failed: not when every rule holds,
+// nor when the check stops. An error while checking (a box value that no number can be,
+// or an amount beyond the currency's range, among them) is reported and makes the result
+// false (*completo turns false too, *razon says what stopped it), as an unchecked
+// declaration must never pass.
 bool ValidaEnvio(const QString& tipoDoc, const QString& numDoc, const QString& formulario, const QString& periodo,
                  const QString& nroConstancia, const QString& semana, const QString& rutaReporte,
                  bool* completo = nullptr, QString* razon = nullptr);

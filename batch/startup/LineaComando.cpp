@@ -34,8 +34,16 @@ bool CaracterProhibido(QChar c)
 }
 } // namespace
 
+bool LineaVacia(const LineaComandoLote& linea)
+{
+    return Trim(linea.TipoDoc + linea.NumDoc + linea.Formulario + linea.Periodo + linea.Semana + linea.NroConstancia)
+        .isEmpty();
+}
+
 QString RechazoLineaComando(const LineaComandoLote& linea)
 {
+    if (LineaVacia(linea))
+        return QStringLiteral("La línea de comando no es válida: está vacía y no nombra ninguna declaración.");
     const struct {
         const char* nombre;
         const QString* valor;

@@ -21,9 +21,12 @@ LineaComandoLote CortaLineaComando(const QString& linea);
 // The period as queries and texts use it: the year alone for a month part "00".
 QString PeriodoConsulta(const QString& periodo);
 
-// The fields name files of RPT and TMP: a path separator, ".." or a control character
-// in any of them would name a file elsewhere. Empty when the line is usable, otherwise
-// the message that refuses it.
+// A line that is missing or only blanks: the host named no declaration.
+bool LineaVacia(const LineaComandoLote& linea);
+
+// Empty when the line is usable, otherwise the message that refuses it: a blank line, or
+// a field that would name a file outside RPT and TMP (a path separator, ".." or a
+// control character in it).
 QString RechazoLineaComando(const LineaComandoLote& linea);
 
 // The program's arguments as one line: the host passes it as one argument (several are

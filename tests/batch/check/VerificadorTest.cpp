@@ -584,9 +584,187 @@ TEST(VerificadorReal, AConfigurationThatCannotBeWrittenIsSaidAndTheCheckStillDec
     }
 }
 
+// The real checker as another user starts it: its own runtime folder (so its own single
+// copy) and its own message log; files of TMP may fail or wait as the preloaded library
+// is told (the variables of preparado).
+struct Copia {
+    Copia(EntornoLote& e, const QString& nombre, const QString& linea,
+          const std::vector<std::pair<QString, QString>>& preparado = {})
+        : log(e.Ruta(nombre + QStringLiteral(".log")))
+    {
+        const QString run = e.Ruta(nombre);
+        QDir().mkpath(run);
+        QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::remove(log);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
+        env.insert(QStringLiteral("ZAV_MSGBOX_LOG"), log);
+        if (!preparado.empty()) {
+            env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FALLA_ARCHIVO));
+            // A sanitised build loads its runtime first; the preloaded library is only a test's.
+            env.insert(QStringLiteral("ASAN_OPTIONS"),
+                       env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+            for (const auto& [variable, valor] : preparado)
+                env.insert(variable, valor);
+        }
+        programa.setProcessEnvironment(env);
+        programa.start(QStringLiteral(PROGRAMA_0947CNSINF), {linea});
+    }
+    // The status, or -1 when it did not end well in time.
+    int Estado()
+    {
+        if (!programa.waitForFinished(20000) || programa.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return programa.exitCode();
+    }
+    QStringList Mensajes() const
+    {
+        return QFileInfo::exists(log) ? QString::fromUtf8(Bytes(log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                      : QStringList();
+    }
+
+    QString log;
+    QProcess programa;
+};
+
+// The report's lines past the first, which holds the moment of the run.
+QByteArray SinMomento(const QByteArray& reporte) { return reporte.mid(reporte.indexOf("\r\n")); }
+
+// Two users of one host folder check one declaration at once: both end alike, as one check
+// alone would. The removal of a report waits a moment, so that each round has the two
+// copies meet where, unhelped, they meet in a few rounds of a hundred.
+TEST(VerificadorReal, TwoChecksOfOneDeclarationAtOnceEndAlike)
+{
+    struct Caso {
+        const char* nombre;
+        const char* periodo;
+        int estado;
+        const char* reporte; // nullptr: none is left, and the host's file is as it was
+    };
+    const Caso casos[] = {
+        {"a declaration that passes", "201305", kEnvioConforme, nullptr},
+        {"a declaration that fails", "201306", kEnvioInconsistente, "junio2013.ERR"},
+    };
+    const QString kFalla = QStringLiteral("16|Error en la información a enviar|Existen datos inconsistentes en la "
+                                          "información a enviar. Revisar el archivo ");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EntornoLote e;
+        const QString host = e.Inicia();
+        {
+            TestDb db(e.BaseDatos());
+            for (const char* periodo : {"201305", "201306"})
+                db.exec(QStringLiteral("INSERT INTO CAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, SEMANA, estado) "
+                                       "VALUES (6, ?1, ?2, '0947', 0, 0)"),
+                        {kDoc, QString::fromLatin1(periodo)});
+        }
+        const QString periodo = QString::fromLatin1(c.periodo);
+        const QString base = host + QStringLiteral("TMP/06") + kDoc + QStringLiteral("0947") + periodo +
+                             QStringLiteral("0");
+        const QString err = base + QStringLiteral(".ERR");
+        const QString txt = base + QStringLiteral(".TXT");
+        // The rounds stop at the first that fails.
+        const auto fallas = [] {
+            return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+        };
+        const int antes = fallas();
+        for (int ronda = 1; ronda <= 12 && fallas() == antes; ++ronda) {
+            SCOPED_TRACE(ronda);
+            // What an earlier run and the host left.
+            ASSERT_TRUE(test::EscribeArchivo(err, QStringLiteral("VIEJO\r\n")));
+            ASSERT_TRUE(test::EscribeArchivo(txt, QStringLiteral("HOST\r\n")));
+            const std::vector<std::pair<QString, QString>> demora{
+                {QStringLiteral("ZAV_DEMORA_BORRADO"), QStringLiteral(".ERR")}};
+            Copia uno(e, QStringLiteral("uno"), Linea(periodo), demora);
+            Copia otro(e, QStringLiteral("otro"), Linea(periodo), demora);
+            EXPECT_EQ(uno.Estado(), c.estado) << uno.Mensajes().join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(otro.Estado(), c.estado) << otro.Mensajes().join(QLatin1Char('\n')).toStdString();
+            if (!c.reporte) {
+                EXPECT_FALSE(QFileInfo::exists(err));
+                EXPECT_EQ(Bytes(txt), QByteArray("HOST\r\n"));
+                EXPECT_EQ(uno.Mensajes(), QStringList());
+                EXPECT_EQ(otro.Mensajes(), QStringList());
+            } else {
+                EXPECT_EQ(SinMomento(Bytes(err)), SinMomento(Esperado(QString::fromLatin1(c.reporte))));
+                EXPECT_EQ(Bytes(txt), Esperado(QStringLiteral("marca.TXT")));
+                EXPECT_EQ(uno.Mensajes(), QStringList{kFalla + err});
+                EXPECT_EQ(otro.Mensajes(), QStringList{kFalla + err});
+            }
+        }
+        for (const QString& f : QDir(host + QStringLiteral("TMP")).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_FALSE(f.contains(QLatin1String(".~"))) << f.toStdString();
+    }
+}
+
+// The report or the marker cannot take its name (a disk that fails at the rename): the
+// user is never pointed at an earlier report, nor is the host's file left to be sent.
+TEST(VerificadorReal, AReportOrAMarkerThatCannotTakeItsNameIsSaid)
+{
+    const QString kNoVerificada = QStringLiteral(
+        "16|Error al verificar la información a enviar|No se pudo verificar la información a enviar: ");
+    const QString kSinMarca = QStringLiteral("16|Error en la información a enviar|No se pudo grabar la marca de error "
+                                             "en el archivo %2");
+    struct Caso {
+        const char* nombre;
+        const char* periodo;
+        const char* falla; // the name whose rename fails ends so
+        int estado;
+        const char* reporte; // expected report; nullptr: none is left
+        bool marca;          // else the host's file is gone
+        QStringList mensajes;
+    };
+    const Caso casos[] = {
+        {"a rule failed, its report cannot be written", "201306", ".ERR", kEnvioSinVerificar, nullptr, true,
+         {QStringLiteral("16|Validación|Error en la validación de las casillas"),
+          kNoVerificada + QStringLiteral("no se pudo grabar el reporte %1 (Input/output error). Se grabó la marca de "
+                                         "error en el archivo %2")}},
+        {"a rule failed, its marker cannot be written", "201306", ".TXT", kEnvioSinVerificar, "junio2013.ERR", false,
+         {QStringLiteral("16|Error en la información a enviar|Existen datos inconsistentes en la información a "
+                         "enviar. Revisar el archivo %1"),
+          kSinMarca}},
+        {"not stored, the marker cannot be written", "201307", ".TXT", kEnvioSinVerificar, nullptr, false,
+         {kNoVerificada + QStringLiteral("la declaración 20100070970 del periodo 201307 no está grabada. No se pudo "
+                                         "grabar la marca de error en el archivo %2")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EntornoLote e;
+        const QString host = e.Inicia();
+        {
+            TestDb db(e.BaseDatos());
+            db.exec(QStringLiteral("INSERT INTO CAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, SEMANA, estado) "
+                                   "VALUES (6, ?1, '201306', '0947', 0, 0)"),
+                    {kDoc});
+        }
+        const QString periodo = QString::fromLatin1(c.periodo);
+        const QString base = host + QStringLiteral("TMP/06") + kDoc + QStringLiteral("0947") + periodo +
+                             QStringLiteral("0");
+        const QString err = base + QStringLiteral(".ERR");
+        const QString txt = base + QStringLiteral(".TXT");
+        ASSERT_TRUE(test::EscribeArchivo(err, QStringLiteral("VIEJO\r\n")));
+        ASSERT_TRUE(test::EscribeArchivo(txt, QStringLiteral("HOST\r\n")));
+
+        Copia copia(e, QStringLiteral("run1"), Linea(periodo),
+                    {{QStringLiteral("ZAV_FALLA_RENOMBRA"), QString::fromLatin1(c.falla)}});
+        EXPECT_EQ(copia.Estado(), c.estado);
+        if (c.reporte)
+            EXPECT_EQ(SinMomento(Bytes(err)), SinMomento(Esperado(QString::fromLatin1(c.reporte))));
+        else
+            EXPECT_FALSE(QFileInfo::exists(err));
+        EXPECT_EQ(Bytes(txt), c.marca ? Esperado(QStringLiteral("marca.TXT")) : QByteArray("<no existe>"));
+        QStringList esperados;
+        for (const QString& m : c.mensajes)
+            esperados << QString(m).replace(QLatin1String("%1"), err).replace(QLatin1String("%2"), txt);
+        EXPECT_EQ(copia.Mensajes(), esperados);
+        for (const QString& f : QDir(host + QStringLiteral("TMP")).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_FALSE(f.contains(QLatin1String(".~"))) << f.toStdString();
+    }
+}
+
 // The host reads TMP while the checker runs: the report and the marker must never be seen
 // cut or missing there. Each is written aside and takes its name whole (a rename); only a
-// report that is not this run's goes. Every change of the two names is watched.
+// report that is not this run's goes, and a declaration that passes never shows one.
+// Every change of the two names is watched.
 TEST_F(Verificador, RealProgramNeverWritesTheReportOrTheMarkerInPlace)
 {
     struct Caso {
@@ -594,10 +772,12 @@ TEST_F(Verificador, RealProgramNeverWritesTheReportOrTheMarkerInPlace)
         const char* periodo;
         int estado;
         uint32_t err; // the changes the report's name may see
+        uint32_t txt; // and the host's file
     };
     const Caso casos[] = {
-        {"a rule failed", "201306", kEnvioInconsistente, IN_MOVED_TO},
-        {"not stored: the old report goes", "201307", kEnvioSinVerificar, IN_DELETE},
+        {"a rule failed", "201306", kEnvioInconsistente, IN_MOVED_TO, IN_MOVED_TO},
+        {"not stored: the old report goes", "201307", kEnvioSinVerificar, IN_DELETE, IN_MOVED_TO},
+        {"passed: the old report goes", "201305", kEnvioConforme, IN_DELETE, 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -630,8 +810,8 @@ TEST_F(Verificador, RealProgramNeverWritesTheReportOrTheMarkerInPlace)
         }
         close(vigia);
         EXPECT_EQ(cambios[QFileInfo(err).fileName().toStdString()], c.err);
-        EXPECT_EQ(cambios[QFileInfo(txt).fileName().toStdString()], uint32_t(IN_MOVED_TO));
-        EXPECT_EQ(Bytes(txt), Esperado(QStringLiteral("marca.TXT")));
+        EXPECT_EQ(cambios[QFileInfo(txt).fileName().toStdString()], c.txt);
+        EXPECT_EQ(Bytes(txt), c.txt ? Esperado(QStringLiteral("marca.TXT")) : QByteArray("HOST\r\n"));
         if (c.err == IN_DELETE) {
             EXPECT_FALSE(QFileInfo::exists(err));
         } else {

@@ -8,7 +8,9 @@
 #include "tests/batch/LoteFixture.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -97,22 +99,78 @@ TEST(Arranque, ALineNamingAnotherFolderEndsBeforeAnythingIsWritten)
     EXPECT_EQ(QDir(e.Host(QStringLiteral("TMP"))).entryList(QDir::Files), QStringList{QStringLiteral("env947.txt")});
 }
 
-TEST(Arranque, AShortOrEmptyLineGoesOn)
+TEST(Arranque, AShortLineGoesOn)
 {
     EntornoLote e;
     e.Inicia();
-    // Nothing refuses them at the start; past it they name no stored declaration, so the
+    // Nothing refuses it at the start; past it it names no stored declaration, so the
     // check cannot pass.
     EXPECT_EQ(e.Ejecuta([] { return BalVerifEnv0947_Main(QStringLiteral("06200")); }), kEnvioSinVerificar);
     ASSERT_EQ(e.mensajes.Count(), 1);
     EXPECT_TRUE(e.mensajes.Last().text.startsWith(kNoVerificada + QStringLiteral("la declaración 200 del periodo  no "
                                                                                  "está grabada.")))
         << e.mensajes.Last().text.toStdString();
-    e.mensajes.Clear();
-    EXPECT_EQ(e.Ejecuta([] { return BalVerifEnv0947_Main(QString()); }), kEnvioSinVerificar);
-    ASSERT_EQ(e.mensajes.Count(), 1);
-    EXPECT_EQ(e.mensajes.Last().text,
-              kNoVerificada + QStringLiteral("la declaración  del periodo  no está grabada."));
+}
+
+// The host started a program without the declaration's line: it is refused as the other
+// lines that name no declaration are, and the checker's answer is its marker, under the
+// name the line gives, so that nothing is sent.
+TEST(ArranqueReal, ALineThatIsMissingOrBlankIsRefused)
+{
+    const QString kRefusal = QStringLiteral(
+        "16|Presentación Telemática|La línea de comando no es válida: está vacía y no nombra ninguna declaración.");
+    const QString kChecker = QStringLiteral("16|Error al verificar la información a enviar|No se pudo verificar la "
+                                            "información a enviar: la línea de comando no es válida. Se grabó la "
+                                            "marca de error en el archivo %1");
+    struct Caso {
+        const char* nombre;
+        const char* programa;
+        QStringList argumentos;
+        int estado;
+        QString marca; // the checker's marker in TMP, by the name the line gives; empty: none
+    };
+    const Caso casos[] = {
+        {"the checker, no argument", PROGRAMA_0947CNSINF, {}, kEnvioSinVerificar, QStringLiteral(".TXT")},
+        {"the checker, an empty argument", PROGRAMA_0947CNSINF, {QString()}, kEnvioSinVerificar,
+         QStringLiteral(".TXT")},
+        {"the checker, blanks", PROGRAMA_0947CNSINF, {QString(36, QLatin1Char(' '))}, kEnvioSinVerificar,
+         QString(13, QLatin1Char(' ')) + QStringLiteral(".TXT")},
+        {"the receipt, no argument", PROGRAMA_0947REP, {}, 1, {}},
+        {"the receipt, blanks", PROGRAMA_0947REP, {QStringLiteral("   ")}, 1, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EntornoLote e;
+        const QString host = e.Inicia();
+        const QString log = e.Ruta(QStringLiteral("msgbox.log"));
+        QProcess programa;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZAV_MSGBOX_LOG"), log);
+        programa.setProcessEnvironment(env);
+        programa.start(QString::fromUtf8(c.programa), c.argumentos);
+        ASSERT_TRUE(programa.waitForFinished(20000)) << "the program is waiting";
+        EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(programa.exitCode(), c.estado);
+
+        QString esperado = kRefusal + QLatin1Char('\n');
+        if (!c.marca.isEmpty())
+            esperado += kChecker.arg(host + QStringLiteral("TMP/") + c.marca) + QLatin1Char('\n');
+        EXPECT_EQ(test::Bytes(log).toStdString(), esperado.toStdString());
+        // Nothing else is written: no trace, no receipt, no report.
+        QStringList archivos;
+        QDirIterator it(host, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            archivos << it.next().mid(host.size());
+        archivos.sort();
+        QStringList previstos{QStringLiteral("TMP/env947.txt"), QStringLiteral("ZAV.MDB")};
+        if (!c.marca.isEmpty())
+            previstos << QStringLiteral("TMP/") + c.marca;
+        previstos.sort();
+        EXPECT_EQ(archivos, previstos);
+        if (!c.marca.isEmpty()) {
+            EXPECT_EQ(test::Bytes(host + QStringLiteral("TMP/") + c.marca), QByteArray("0947 ERROR\r\n"));
+        }
+    }
 }
 
 struct CasoConfig {

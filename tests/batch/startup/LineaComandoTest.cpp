@@ -14,6 +14,7 @@ struct CasoLinea {
     const char* nombre;
     QString linea;
     QString tipo, numero, formulario, periodo, semana, constancia;
+    bool vacia = false; // names no declaration: refused
 };
 
 TEST(LineaComando, CutsEachFieldByPosition)
@@ -23,11 +24,13 @@ TEST(LineaComando, CutsEachFieldByPosition)
         {"36 characters", completa, "06", "20000000001    ", "0947", "201305", "0", "00012345"},
         {"shorter: cut inside the period", completa.left(24), "06", "20000000001    ", "0947", "201", "", ""},
         {"shorter: type only", QStringLiteral("0"), "0", "", "", "", "", ""},
-        {"empty", QString(), "", "", "", "", "", ""},
+        {"empty", QString(), "", "", "", "", "", "", true},
         {"longer: the rest is not read", completa + QStringLiteral("XYZ/.."), "06", "20000000001    ", "0947",
          "201305", "0", "00012345"},
         {"blanks", QString(36, QLatin1Char(' ')), "  ", QString(15, QLatin1Char(' ')), "    ", "      ", " ",
-         "        "},
+         "        ", true},
+        {"the receipt number alone", QString(28, QLatin1Char(' ')) + QStringLiteral("00012345"), "  ",
+         QString(15, QLatin1Char(' ')), "    ", "      ", " ", "00012345"},
         {"letters", QStringLiteral("AB20ABCDEFGHIJKLMFORMYYYYMMWCONSTANC"), "AB", "20ABCDEFGHIJKLM", "FORM",
          "YYYYMM", "W", "CONSTANC"},
         {"characters above 127", QStringLiteral("06ÑANDÚ  ñ      €094720130500000ÿ"), "06", "ÑANDÚ  ñ      €",
@@ -43,7 +46,12 @@ TEST(LineaComando, CutsEachFieldByPosition)
         EXPECT_EQ(l.Periodo, c.periodo) << c.nombre;
         EXPECT_EQ(l.Semana, c.semana) << c.nombre;
         EXPECT_EQ(l.NroConstancia, c.constancia) << c.nombre;
-        EXPECT_TRUE(RechazoLineaComando(l).isEmpty()) << c.nombre;
+        EXPECT_EQ(LineaVacia(l), c.vacia) << c.nombre;
+        EXPECT_EQ(RechazoLineaComando(l),
+                  c.vacia ? QStringLiteral("La línea de comando no es válida: está vacía y no nombra ninguna "
+                                           "declaración.")
+                          : QString())
+            << c.nombre;
     }
 }
 
@@ -91,8 +99,9 @@ TEST(LineaComando, ArgumentBytesAreUtf8OrTheHostsCodePage)
     EXPECT_EQ(LineaDeArgumentos(1, argv), QString());
 }
 
-// Random lines of random bytes: the parser never fails, and a line it lets through
-// names only files inside the report and work folders.
+// Random lines of random bytes: the parser never fails, and a line it lets through (or a
+// blank one, whose name the checker's marker takes) names only files inside the report
+// and work folders.
 TEST(LineaComando, FuzzNamesStayInsideTheWorkFolders)
 {
     QRandomGenerator azar(947);
@@ -111,7 +120,7 @@ TEST(LineaComando, FuzzNamesStayInsideTheWorkFolders)
         ASSERT_LE(l.TipoDoc.size() + l.NumDoc.size() + l.Formulario.size() + l.Periodo.size() + l.Semana.size() +
                       l.NroConstancia.size(),
                   36);
-        if (!RechazoLineaComando(l).isEmpty())
+        if (!RechazoLineaComando(l).isEmpty() && !LineaVacia(l))
             continue;
         ++aceptadas;
         const QString base = l.Formulario + l.Periodo + l.Semana + l.NroConstancia;
