@@ -77,6 +77,75 @@ TEST_F(Perdidas, RowsAreAddedChangedAndDeletedThroughTheEditor)
     EXPECT_EQ(Rejilla(f), QStringList{QStringLiteral("2011=3100000")});
 }
 
+// The grid shows the year and the amount under its captions, the key columns hidden and
+// the row in hand current, after whatever filled it: the page brought forward, the
+// editor's rows, Validar, Grabar, a reopened declaration.
+TEST_F(Perdidas, TheGridLooksTheSameHoweverItWasFilled)
+{
+    auto pulsa = [](QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); };
+    struct Camino {
+        const char* nombre;
+        std::function<void(Frm947&)> llena;
+        QStringList filas;
+        const char* actual;
+    };
+    auto aspecto = [](const Camino& c) { return std::string("Año | Detalle de la pérdida | ") + c.actual; };
+    const QStringList dos{QStringLiteral("2011=4000"), QStringLiteral("2012=1500")};
+    const QStringList cambiadas{QStringLiteral("2011=4000"), QStringLiteral("2012=1600")};
+    const Camino caminos[] = {
+        {"page brought forward", [](Frm947& f) { MuestraPagina(f); }, {}, "no current row"},
+        {"Nuevo", [this](Frm947& f) { ASSERT_TRUE(Nueva(f, QStringLiteral("2011"), QStringLiteral("4000"))); },
+         {QStringLiteral("2011=4000")}, "current 2011"},
+        {"second Nuevo", [this](Frm947& f) { ASSERT_TRUE(Nueva(f, QStringLiteral("2012"), QStringLiteral("1500"))); },
+         dos, "current 2011"},
+        {"a click on 2012",
+         [](Frm947& f) {
+             QTableView* grid = f.grdPerdidaTributaria;
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                               grid->visualRect(f.dtaPerdidaTributaria->index(1, 4)).center());
+         },
+         dos, "current 2012"},
+        {"Validar", [&](Frm947& f) { pulsa(f.CmdValidar); }, dos, "current 2012"},
+        {"Modificar", [this](Frm947& f) { ASSERT_TRUE(Cambia(f, 1, QStringLiteral("1600"))); }, cambiadas,
+         "current 2012"},
+        {"Grabar", [&](Frm947& f) { pulsa(f.CmdGrabar); }, cambiadas, "current 2012"},
+        {"Eliminar", [this](Frm947& f) { Elimina(f, 0); }, {QStringLiteral("2012=1600")}, "current 2012"},
+        {"Validar after Eliminar", [&](Frm947& f) { pulsa(f.CmdValidar); }, {QStringLiteral("2012=1600")},
+         "current 2012"},
+    };
+    Frm947& f = Llena(0, 2014);
+    Casilla(f, 108, QStringLiteral("1,000"));
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    for (const Camino& c : caminos) {
+        SCOPED_TRACE(c.nombre);
+        c.llena(f);
+        EXPECT_EQ(Rejilla(f), c.filas);
+        EXPECT_EQ(Aspecto(f), aspecto(c));
+    }
+    ASSERT_EQ(Casilla662(QString::fromLatin1(kPeriodo)), QStringLiteral("2"));
+    f.hide();
+
+    // The stored declaration reopened, its page brought forward, then checked and saved.
+    Reabre(QString::fromLatin1(kRuc), QString::fromLatin1(kPeriodo), [&](Frm947& g) {
+        g.show();
+        QApplication::setActiveWindow(&g);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+        for (const Camino& c : {Camino{"reopened", [](Frm947& v) { MuestraPagina(v); }, cambiadas, "current 2011"},
+                                Camino{"reopened, Validar", [&](Frm947& v) { pulsa(v.CmdValidar); }, cambiadas,
+                                       "current 2011"},
+                                Camino{"reopened, Grabar", [&](Frm947& v) { pulsa(v.CmdGrabar); }, cambiadas,
+                                       "current 2011"}}) {
+            SCOPED_TRACE(c.nombre);
+            c.llena(g);
+            EXPECT_EQ(Rejilla(g), c.filas);
+            EXPECT_EQ(Aspecto(g), aspecto(c));
+        }
+        g.hide();
+    });
+}
+
 TEST_F(Perdidas, TheEditorRefusesBadYearsAnEmptyAmountAndTheSameYearTwice)
 {
     // Today is in 2014: the years 1950 to 2013 are taken.
