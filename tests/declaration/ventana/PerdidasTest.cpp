@@ -195,6 +195,53 @@ TEST_F(Perdidas, TheEditorRefusesBadYearsAnEmptyAmountAndTheSameYearTwice)
     EXPECT_EQ(msgs_->Last().text, QStringLiteral("Ya se registro importe para el año 2013"));
 }
 
+// Aceptar pressed by its access key or by the mouse while the year typed is refused: the
+// year box's leaving check says so once, and Aceptar does not say it again; the year
+// mended, the same press takes the row.
+TEST_F(Perdidas, AceptarByKeyOrMouseSaysABadYearOnce)
+{
+    for (bool porTecla : {true, false}) {
+        SCOPED_TRACE(porTecla ? "Alt+A" : "click");
+        Frm947& f = Completa();
+        PaginaPerdidas(f);
+        ASSERT_TRUE(Boton(f, 0, [&](frmPerdidaEjercAnt& e) {
+            e.show();
+            QApplication::setActiveWindow(&e);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+            QApplication::processEvents();
+            auto acepta = [&] {
+                if (porTecla) {
+                    QTest::keyClick(e.MkeAnho, Qt::Key_A, Qt::AltModifier);
+                    // The access key presses the button after its short animation.
+                    QTest::qWait(150);
+                } else {
+                    QTest::mouseClick(e.cmdAccion[0], Qt::LeftButton);
+                }
+            };
+            // The amount first, then the year, which keeps the focus.
+            e.txtImporte->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(e.txtImporte, QStringLiteral("700"));
+            e.MkeAnho->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(e.MkeAnho, QStringLiteral("1949"));
+            ASSERT_TRUE(e.MkeAnho->hasFocus());
+            msgs_->Clear();
+            acepta();
+            EXPECT_EQ(msgs_->Count(), 1) << msgs_->Texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(msgs_->Last().text, QStringLiteral("El año no es válido."));
+            EXPECT_TRUE(e.isVisible());
+            ASSERT_TRUE(e.MkeAnho->hasFocus());
+
+            e.MkeAnho->selectAll();
+            QTest::keyClicks(e.MkeAnho, QStringLiteral("2012"));
+            msgs_->Clear();
+            acepta();
+            EXPECT_EQ(msgs_->Count(), 0) << msgs_->Texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(e.Aceptada);
+        }));
+        EXPECT_EQ(Rejilla(f), QStringList{QStringLiteral("2012=700")});
+    }
+}
+
 TEST_F(Perdidas, TheAmountTakesFifteenDigitsAndNothingElse)
 {
     frmPerdidaEjercAnt e;
