@@ -1119,6 +1119,7 @@ void Frm947::Cablear()
     Frame17->installEventFilter(this);
 
     // Losses.
+    PreparaRejillaPerdidas();
     for (const auto& [i, b] : cmdPerdida) {
         const int indice = i;
         b->setEnabled(false);

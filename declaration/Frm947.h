@@ -261,6 +261,7 @@ public:
     // is stored.
     void CongelaClave();
     void CongelaPeriodo();
+    void PreparaRejillaPerdidas();
     void Frm947_SSTab4_GotFocus();
     void Frm947_cmdPerdida_Click(int Index);
     // The loss changes not yet saved, by the key (document, period) they were made under:

@@ -22,6 +22,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <memory>
 
 using zav::Left;
 using zav::Trim;
@@ -100,6 +101,38 @@ bool RejillaVacia(const Frm947& f)
 
 } // namespace
 
+// The grid looks the same whatever reloads it (the page, the editor's rows, the checks of
+// Validar and Grabar): the year and the amount under their captions, the key columns,
+// the same on every row, hidden, and the row in hand still the current one while it is
+// there.
+void Frm947::PreparaRejillaPerdidas()
+{
+    QStandardItemModel* modelo = dtaPerdidaTributaria;
+    QTableView* rejilla = grdPerdidaTributaria;
+    auto columnas = [modelo, rejilla] {
+        const std::pair<int, QString> titulos[] = {{4, QStringLiteral("Año")},
+                                                   {5, QStringLiteral("Detalle de la pérdida")}};
+        for (const auto& [c, titulo] : titulos)
+            if (c < modelo->columnCount() && modelo->headerData(c, Qt::Horizontal).toString() != titulo)
+                modelo->setHeaderData(c, Qt::Horizontal, titulo);
+        for (int c = 0; c < 4; ++c)
+            rejilla->setColumnHidden(c, true);
+    };
+    // A reload names the columns as the table does and shows them all again.
+    connect(modelo, &QAbstractItemModel::columnsInserted, this, columnas);
+    connect(modelo, &QAbstractItemModel::headerDataChanged, this, columnas);
+    connect(modelo, &QAbstractItemModel::modelReset, this, columnas);
+
+    auto filaEnMano = std::make_shared<int>(-1);
+    connect(modelo, &QAbstractItemModel::modelAboutToBeReset, this,
+            [rejilla, filaEnMano] { *filaEnMano = rejilla->currentIndex().row(); });
+    connect(modelo, &QAbstractItemModel::rowsInserted, this, [modelo, rejilla, filaEnMano] {
+        const int fila = std::min(std::max(*filaEnMano, 0), modelo->rowCount() - 1);
+        if (rejilla->currentIndex().row() != fila)
+            rejilla->setCurrentIndex(modelo->index(fila, 4));
+    });
+}
+
 void Frm947::Frm947_SSTab4_GotFocus()
 {
     // Bringing the loss page forward reloads it, whichever way it comes forward.
@@ -130,22 +163,12 @@ void Frm947::Frm947_SSTab4_GotFocus()
         Error(*this, e);
         return;
     }
-    // The row in hand stays the current one across the reload, while it is there.
-    const int fila = grdPerdidaTributaria->currentIndex().row();
     try {
         revision::CargaPerdidas(*this, revision::ClavePerdidas(Trim(documento)));
     } catch (const dao::DaoError& e) {
         Error(*this, e);
         return;
     }
-    dtaPerdidaTributaria->setHeaderData(4, Qt::Horizontal, QStringLiteral("Año"));
-    dtaPerdidaTributaria->setHeaderData(5, Qt::Horizontal, QStringLiteral("Detalle de la pérdida"));
-    // The key columns are the same on every row.
-    for (int c = 0; c < 4; ++c)
-        grdPerdidaTributaria->setColumnHidden(c, true);
-    const int filas = dtaPerdidaTributaria->rowCount();
-    if (filas > 0)
-        grdPerdidaTributaria->setCurrentIndex(dtaPerdidaTributaria->index(std::clamp(fila, 0, filas - 1), 4));
     cmdPerdida[0]->setDefault(true);
 }
 

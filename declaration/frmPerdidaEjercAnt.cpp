@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using zav::Trim;
 using zav::Val;
 
@@ -146,6 +148,10 @@ void frmPerdidaEjercAnt::cmdAccion_Click(int Index)
     }
     if (Index != 0)
         return;
+    // Aceptar reached by leaving the year box (a click, its access key) finds the year
+    // refused there already: the user has been told once.
+    if (std::exchange(mAnhoRehusado, false))
+        return;
     if (!AnhoValido())
         return;
     if (Trim(txtImporte->Text()).isEmpty()) {
@@ -195,8 +201,7 @@ bool frmPerdidaEjercAnt::AceptaFila()
 
 void frmPerdidaEjercAnt::MkeAnho_LostFocus()
 {
-    if (!MkeAnho->Text().contains(QLatin1Char('_')))
-        AnhoValido();
+    mAnhoRehusado = !MkeAnho->Text().contains(QLatin1Char('_')) && !AnhoValido();
 }
 
 int frmPerdidaEjercAnt::MkeAnho_KeyPress(int KeyAscii)

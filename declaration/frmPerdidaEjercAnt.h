@@ -62,4 +62,6 @@ private:
     bool AceptaFila();
 
     bool mActivada = false;
+    // The year box refused its year as the focus left it, and took the focus back.
+    bool mAnhoRehusado = false;
 };

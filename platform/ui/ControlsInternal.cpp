@@ -106,6 +106,10 @@ bool GateFocusIn(QWidget* self)
     if (prev) {
         if (auto* c = dynamic_cast<detail::FocusClient*>(prev.data()))
             c->FireLostFocus();
+        // That LostFocus sent the focus elsewhere, or a message box it showed gave the
+        // focus back and this control's GotFocus ran then: nothing is left to do here.
+        if (Holders().value(win) || QApplication::focusWidget() != self)
+            return false;
     }
     Holders()[win] = self;
     return true;

@@ -48,8 +48,23 @@ wait_decl_closed
 # One Tab from the grid reaches Nuevo; the editor adds 2013.
 reopen
 keys alt+p ctrl+Tab Tab Tab space
-wait_window "Pérdida tributaria compensable de Ejercicios anteriores" >/dev/null
+EDITOR=$(wait_window "Pérdida tributaria compensable de Ejercicios anteriores")
 sleep 0.5
+# Aceptar's access key with a year refused: the year box says so once, as it is left.
+BADYEAR="16|Pérdida tributaria compensable de Ejercicios anteriores|El año no es válido."
+xdotool type --delay 50 1949
+keys alt+a
+wait_log "$BADYEAR"
+# The box, captioned as the editor is, has the focus.
+sleep 0.5
+keys Return
+sleep 1
+[ "$(grep -cxF -- "$BADYEAR" "$ZAV_MSGBOX_LOG")" -eq 1 ] || fail "the refused year was told more than once"
+: > "$ZAV_MSGBOX_LOG"
+# No window manager gives the editor the keyboard back.
+xdotool windowfocus --sync "$EDITOR"
+sleep 0.3
+keys BackSpace BackSpace BackSpace BackSpace
 xdotool type --delay 50 2013
 keys Tab
 xdotool type --delay 50 700

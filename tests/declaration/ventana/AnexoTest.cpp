@@ -202,6 +202,44 @@ TEST_F(VentanaAnexo, EmptiedAmountsGiveTheOtherOneOrAnEmptyTotal)
     EXPECT_EQ(TextoDe(610), QStringLiteral("0.3000"));
 }
 
+// The annex closed, the focus goes on from its box to the box after it (475 after 473, 478
+// after 477), which shows its number for editing and its own format again when left.
+TEST_F(VentanaAnexo, TheBoxAfterTheAnnexIsFormattedWhenLeft)
+{
+    struct Caso {
+        int casilla;
+        int siguiente;
+        const char* alSalir;
+    } casos[] = {{473, 475, "5,000"}, {477, 478, "(5,000)"}};
+    for (const Caso& c : casos) {
+        for (bool aceptar : {true, false}) {
+            SCOPED_TRACE(std::to_string(c.casilla) + (aceptar ? " Aceptar" : " Cancelar"));
+            Mostrar();
+            Regimen(0);
+            Escribir(c.siguiente, QStringLiteral("5000"), 461);
+            ASSERT_EQ(TextoDe(c.siguiente).toStdString(), c.alSalir);
+            auto r = Guionizar([&](frmAnexo477& a) {
+                Teclear(a, 0, QStringLiteral("1000"));
+                Pulsar(aceptar ? a.CmdGrabar : a.cmdCancelar);
+            });
+            AbrirCon(c.casilla);
+            ASSERT_EQ(r->Ran().size(), 1);
+            EXPECT_EQ(TextoDe(c.casilla).toStdString(), aceptar ? "1,000" : "");
+            zav::TextBox* siguiente = Caja(c.siguiente);
+            ASSERT_TRUE(siguiente->hasFocus());
+            EXPECT_EQ(TextoDe(c.siguiente).toStdString(), "5000");
+            QTest::keyClick(siguiente, Qt::Key_Tab);
+            QApplication::processEvents();
+            EXPECT_FALSE(siguiente->hasFocus());
+            EXPECT_EQ(TextoDe(c.siguiente).toStdString(), c.alSalir);
+            r.reset();
+            frm_->hide();
+            frm_.reset();
+            App().gFrm947 = nullptr;
+        }
+    }
+}
+
 TEST_F(VentanaAnexo, EnterOrADigitOpensItAndTheBoxItselfTakesNoTyping)
 {
     struct Camino {

@@ -5,8 +5,12 @@
 
 #include "declaration/frmPerdidaEjercAnt.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
+#include <QTableView>
 
 #include <functional>
 #include <vector>
@@ -135,6 +139,24 @@ protected:
         for (int r = 0; r < f.dtaPerdidaTributaria->rowCount(); ++r)
             l << f.dtaPerdidaTributaria->item(r, 4)->text() + QLatin1Char('=') + f.dtaPerdidaTributaria->item(r, 5)->text();
         return l;
+    }
+
+    // What the grid shows: the captions of the columns not hidden, the horizontal scroll bar
+    // when it is there, and the year of the current row.
+    static std::string Aspecto(const Frm947& f)
+    {
+        QApplication::processEvents();
+        const QTableView* grid = f.grdPerdidaTributaria;
+        QStringList l;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                l << grid->model()->headerData(c, Qt::Horizontal).toString();
+        if (grid->horizontalScrollBar()->isVisible())
+            l << QStringLiteral("<horizontal scroll bar>");
+        const QModelIndex actual = grid->currentIndex();
+        l << (actual.isValid() ? QStringLiteral("current ") + f.dtaPerdidaTributaria->item(actual.row(), 4)->text()
+                               : QStringLiteral("no current row"));
+        return l.join(QStringLiteral(" | ")).toStdString();
     }
 
     // Box 662 as stored for the declaration of the period; "" when it has no such row.

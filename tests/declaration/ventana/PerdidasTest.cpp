@@ -77,6 +77,75 @@ TEST_F(Perdidas, RowsAreAddedChangedAndDeletedThroughTheEditor)
     EXPECT_EQ(Rejilla(f), QStringList{QStringLiteral("2011=3100000")});
 }
 
+// The grid shows the year and the amount under its captions, the key columns hidden and
+// the row in hand current, after whatever filled it: the page brought forward, the
+// editor's rows, Validar, Grabar, a reopened declaration.
+TEST_F(Perdidas, TheGridLooksTheSameHoweverItWasFilled)
+{
+    auto pulsa = [](QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); };
+    struct Camino {
+        const char* nombre;
+        std::function<void(Frm947&)> llena;
+        QStringList filas;
+        const char* actual;
+    };
+    auto aspecto = [](const Camino& c) { return std::string("Año | Detalle de la pérdida | ") + c.actual; };
+    const QStringList dos{QStringLiteral("2011=4000"), QStringLiteral("2012=1500")};
+    const QStringList cambiadas{QStringLiteral("2011=4000"), QStringLiteral("2012=1600")};
+    const Camino caminos[] = {
+        {"page brought forward", [](Frm947& f) { MuestraPagina(f); }, {}, "no current row"},
+        {"Nuevo", [this](Frm947& f) { ASSERT_TRUE(Nueva(f, QStringLiteral("2011"), QStringLiteral("4000"))); },
+         {QStringLiteral("2011=4000")}, "current 2011"},
+        {"second Nuevo", [this](Frm947& f) { ASSERT_TRUE(Nueva(f, QStringLiteral("2012"), QStringLiteral("1500"))); },
+         dos, "current 2011"},
+        {"a click on 2012",
+         [](Frm947& f) {
+             QTableView* grid = f.grdPerdidaTributaria;
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                               grid->visualRect(f.dtaPerdidaTributaria->index(1, 4)).center());
+         },
+         dos, "current 2012"},
+        {"Validar", [&](Frm947& f) { pulsa(f.CmdValidar); }, dos, "current 2012"},
+        {"Modificar", [this](Frm947& f) { ASSERT_TRUE(Cambia(f, 1, QStringLiteral("1600"))); }, cambiadas,
+         "current 2012"},
+        {"Grabar", [&](Frm947& f) { pulsa(f.CmdGrabar); }, cambiadas, "current 2012"},
+        {"Eliminar", [this](Frm947& f) { Elimina(f, 0); }, {QStringLiteral("2012=1600")}, "current 2012"},
+        {"Validar after Eliminar", [&](Frm947& f) { pulsa(f.CmdValidar); }, {QStringLiteral("2012=1600")},
+         "current 2012"},
+    };
+    Frm947& f = Llena(0, 2014);
+    Casilla(f, 108, QStringLiteral("1,000"));
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    for (const Camino& c : caminos) {
+        SCOPED_TRACE(c.nombre);
+        c.llena(f);
+        EXPECT_EQ(Rejilla(f), c.filas);
+        EXPECT_EQ(Aspecto(f), aspecto(c));
+    }
+    ASSERT_EQ(Casilla662(QString::fromLatin1(kPeriodo)), QStringLiteral("2"));
+    f.hide();
+
+    // The stored declaration reopened, its page brought forward, then checked and saved.
+    Reabre(QString::fromLatin1(kRuc), QString::fromLatin1(kPeriodo), [&](Frm947& g) {
+        g.show();
+        QApplication::setActiveWindow(&g);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+        for (const Camino& c : {Camino{"reopened", [](Frm947& v) { MuestraPagina(v); }, cambiadas, "current 2011"},
+                                Camino{"reopened, Validar", [&](Frm947& v) { pulsa(v.CmdValidar); }, cambiadas,
+                                       "current 2011"},
+                                Camino{"reopened, Grabar", [&](Frm947& v) { pulsa(v.CmdGrabar); }, cambiadas,
+                                       "current 2011"}}) {
+            SCOPED_TRACE(c.nombre);
+            c.llena(g);
+            EXPECT_EQ(Rejilla(g), c.filas);
+            EXPECT_EQ(Aspecto(g), aspecto(c));
+        }
+        g.hide();
+    });
+}
+
 TEST_F(Perdidas, TheEditorRefusesBadYearsAnEmptyAmountAndTheSameYearTwice)
 {
     // Today is in 2014: the years 1950 to 2013 are taken.
@@ -124,6 +193,53 @@ TEST_F(Perdidas, TheEditorRefusesBadYearsAnEmptyAmountAndTheSameYearTwice)
     ASSERT_TRUE(Nueva(f, QStringLiteral("2013"), QStringLiteral("5")));
     ASSERT_EQ(msgs_->Count(), 1);
     EXPECT_EQ(msgs_->Last().text, QStringLiteral("Ya se registro importe para el año 2013"));
+}
+
+// Aceptar pressed by its access key or by the mouse while the year typed is refused: the
+// year box's leaving check says so once, and Aceptar does not say it again; the year
+// mended, the same press takes the row.
+TEST_F(Perdidas, AceptarByKeyOrMouseSaysABadYearOnce)
+{
+    for (bool porTecla : {true, false}) {
+        SCOPED_TRACE(porTecla ? "Alt+A" : "click");
+        Frm947& f = Completa();
+        PaginaPerdidas(f);
+        ASSERT_TRUE(Boton(f, 0, [&](frmPerdidaEjercAnt& e) {
+            e.show();
+            QApplication::setActiveWindow(&e);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+            QApplication::processEvents();
+            auto acepta = [&] {
+                if (porTecla) {
+                    QTest::keyClick(e.MkeAnho, Qt::Key_A, Qt::AltModifier);
+                    // The access key presses the button after its short animation.
+                    QTest::qWait(150);
+                } else {
+                    QTest::mouseClick(e.cmdAccion[0], Qt::LeftButton);
+                }
+            };
+            // The amount first, then the year, which keeps the focus.
+            e.txtImporte->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(e.txtImporte, QStringLiteral("700"));
+            e.MkeAnho->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(e.MkeAnho, QStringLiteral("1949"));
+            ASSERT_TRUE(e.MkeAnho->hasFocus());
+            msgs_->Clear();
+            acepta();
+            EXPECT_EQ(msgs_->Count(), 1) << msgs_->Texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(msgs_->Last().text, QStringLiteral("El año no es válido."));
+            EXPECT_TRUE(e.isVisible());
+            ASSERT_TRUE(e.MkeAnho->hasFocus());
+
+            e.MkeAnho->selectAll();
+            QTest::keyClicks(e.MkeAnho, QStringLiteral("2012"));
+            msgs_->Clear();
+            acepta();
+            EXPECT_EQ(msgs_->Count(), 0) << msgs_->Texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(e.Aceptada);
+        }));
+        EXPECT_EQ(Rejilla(f), QStringList{QStringLiteral("2012=700")});
+    }
 }
 
 TEST_F(Perdidas, TheAmountTakesFifteenDigitsAndNothingElse)
