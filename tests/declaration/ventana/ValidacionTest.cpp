@@ -304,6 +304,15 @@ TEST_F(Validacion, EdgesOfTheRuleList)
              f.mModelo.PonTexto(510, QStringLiteral(" "));
          },
          {}},
+        // Both empty: the two lines come in the order of the rules.
+        {"no assets and no liabilities", 0,
+         [](Frm947& f) {
+             Casilla(f, 500, QString());
+             Casilla(f, 503, QString());
+             Casilla(f, 532, QString());
+             Casilla(f, 544, QStringLiteral("0"));
+         },
+         L({"Ingrese información en el Activo", "Ingrese información en el Pasivo"})},
         {"liability box of blanks", 0,
          [](Frm947& f) {
              Casilla(f, 532, QString());
@@ -401,7 +410,7 @@ TEST_F(Validacion, EdgesOfTheRuleList)
         c.cambio(f);
         msgs_->Clear();
         EXPECT_TRUE(f.ValidaDeclaracion());
-        EXPECT_EQ(Lineas(Mens()).join(QLatin1Char('|')), c.lineas.join(QLatin1Char('|')));
+        EXPECT_EQ(Lineas(Mens()).join(QLatin1Char('|')).toStdString(), c.lineas.join(QLatin1Char('|')).toStdString());
         EXPECT_EQ(msgs_->Count(), 0);
     }
     // A natural person still gets box 225 from the representative's document type.
