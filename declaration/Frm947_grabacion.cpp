@@ -241,8 +241,8 @@ almacen::Grabacion RecogeGrabacion(Frm947& f, const QString& periodo, bool nueva
     g.Estado = completa ? 0 : 9;
     g.Rectifica = f.OptRectifica->Value(1) ? QStringLiteral("1") : f.OptRectifica->Value(0) ? QStringLiteral("0") : QString();
     g.Perdidas = f.PerdidasPendientes(f.NumDocumento, periodo);
-    const QString t108 = f.mModelo.Texto(108);
-    g.SinPerdidas = t108 == QLatin1String("0") || t108.isEmpty();
+    // A zero in box 108, however typed, hides the loss page: its rows go.
+    g.SinPerdidas = !::PerdidasDisponibles(f.mModelo.Texto(108));
     const bool mype = f.optRenta->Value(5);
     FilasGrabacion det(periodo);
     for (int n : f.mCasillas)
