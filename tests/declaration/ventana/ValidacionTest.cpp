@@ -567,6 +567,46 @@ TEST_F(Validacion, ValidarShowsTheListOrSaysTheDeclarationIsClean)
     }
 }
 
+// A Salir that keeps the window open leaves Validar as it was: the first press shows the list.
+TEST_F(Validacion, ASalirThatKeepsTheWindowLeavesValidarWorking)
+{
+    struct Caso {
+        const char* nombre;
+        int respuesta;
+        std::function<void(Frm947&)> cambio;
+        QString linea;
+    };
+    const Caso casos[] = {
+        {"Cancelar", zav::vbCancel, [](Frm947& f) { f.TxtTelefono->SetText(QStringLiteral("123")); },
+         QStringLiteral("Ingrese su número de teléfono o un número de referencia\n")},
+        {"Sí, the save refused", zav::vbYes, [](Frm947& f) { f.OptInicio->Clear(); },
+         QStringLiteral("Señale el inicio de actividades en el ejercicio\n")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Frm947& f = Completa();
+        c.cambio(f);
+        ASSERT_TRUE(f.mModificado);
+        msgs_->PushAnswer(c.respuesta);
+        f.cmdCancelar->click();
+        ASSERT_EQ(msgs_->Texts().first(), QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?"));
+        EXPECT_TRUE(f.mModificado);   // the window is kept with what was typed
+        msgs_->Clear();
+        QString texto;
+        zav::ModalRunnerScope runner([&](QDialog& d) {
+            auto& consist = static_cast<FrmConsist&>(d);
+            texto = consist.TxtPreliminar->toPlainText();
+            consist.CmdGrabar->click();
+            return 0;
+        });
+        f.CmdValidar_Click();
+        EXPECT_EQ(runner.Ran().join(QLatin1Char('|')).toStdString(), "FrmConsist");
+        EXPECT_EQ(texto.toStdString(), c.linea.toStdString());
+        EXPECT_EQ(msgs_->Count(), 0);
+        EXPECT_EQ(App().gAccion, 2);
+    }
+}
+
 TEST_F(Validacion, ADatabaseErrorDuringTheCheckIsReportedAndNeverCountsAsClean)
 {
     // The duplicate rule reads the headers; the loss rule of box 108 reads the loss rows.
