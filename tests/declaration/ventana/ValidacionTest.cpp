@@ -1,6 +1,7 @@
 // The full consistency check, Validar, the inconsistency window and its printout, and the
 // silent completeness check of a save.
 #include "GrabacionFixture.h"
+#include "PerdidasFixture.h"
 
 #include "declaration/FrmConsist.h"
 #include "platform/ui/Hourglass.h"
@@ -634,13 +635,7 @@ TEST_F(Validacion, TheListWindowShowsEachLineWhole)
                                          "casilla 478 no puede consignarse si no ha consignado la casilla 477 del "
                                          "formulario, verifique los importes ingresados");
     const QString sinBlancos(150, QLatin1Char('X'));
-    {
-        QFile f(App().gSysPath + QStringLiteral("Mens.txt"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(zav::ToCp1252(larga + QStringLiteral("\r\ncorta\r\n") + sinBlancos + QStringLiteral("\r\n")));
-        App().gArchivo = f.fileName();
-    }
-    FrmConsist c;
+    FrmConsist c({larga, QStringLiteral("corta"), sinBlancos});
     c.FrmConsist_Form_Load();
     c.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
@@ -695,13 +690,12 @@ private:
     int x_ = 0, y_ = 0;
 };
 
-void EscribeLista(int n)
+QStringList Lista(int n)
 {
-    QFile f(App().gSysPath + QStringLiteral("Mens.txt"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QStringList l;
     for (int i = 1; i <= n; ++i)
-        f.write(QByteArrayLiteral("Regla n\xfamero ") + QByteArray::number(i) + QByteArrayLiteral("\r\n"));
-    App().gArchivo = f.fileName();
+        l << QStringLiteral("Regla número %1").arg(i);
+    return l;
 }
 
 TEST_F(Validacion, ThePrintoutNumbersTheLinesFortyToAPage)
@@ -714,10 +708,9 @@ TEST_F(Validacion, ThePrintoutNumbersTheLinesFortyToAPage)
     const Caso casos[] = {{3, 0, 1810, 2080}, {45, 1, 2350, 2620}, {40, 1, 1000, 1270}, {0, 0, 1000, 1270}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.lineas);
-        EscribeLista(c.lineas);
         ImpresoraGrabadora p;
         zav::ImpresoraScope scope(p);
-        ImprimeInconsistencias();
+        ImprimeInconsistencias(Lista(c.lineas));
         ASSERT_EQ(p.textos.size(), static_cast<size_t>(4 + c.lineas + 1));
         EXPECT_EQ(p.textos[0].texto, QStringLiteral("15/09/2014"));
         EXPECT_EQ(p.textos[1].texto, QStringLiteral("INCONSISTENCIAS DETECTADAS "));
@@ -752,20 +745,80 @@ TEST_F(Validacion, ThePrintoutNumbersTheLinesFortyToAPage)
 
 TEST_F(Validacion, APrinterErrorEndsThePrintoutCleanly)
 {
-    EscribeLista(5);
     ImpresoraGrabadora p;
     p.fallaEn = 6;
     zav::ImpresoraScope scope(p);
-    ImprimeInconsistencias();
+    ImprimeInconsistencias(Lista(5));
     ASSERT_EQ(msgs_->Count(), 1);
     EXPECT_EQ(msgs_->Last().text, QStringLiteral("No existe una impresora seleccionada.Verifique."));
     EXPECT_EQ(msgs_->Last().style, 16);
     EXPECT_EQ(msgs_->Last().title, QStringLiteral("Impresión"));
     EXPECT_EQ(p.fines, 1);
     EXPECT_FALSE(zav::IsHourglass());
-    // The list file was let go: it can be written again at once.
-    EscribeLista(1);
-    EXPECT_EQ(Mens(), QByteArray("Regla n\xfamero 1\r\n"));
+}
+
+// Two users' programs on one host folder: user 2 validates another declaration while
+// user 1's list is open; user 1's window still shows and prints user 1's list.
+TEST_F(Validacion, TheListWindowShowsAndPrintsTheListOfItsOwnCheck)
+{
+    OtroUsuario otro(ws_.dbFile);
+    otro.Actua([&] {
+        Frm947& b = Completa(0, QStringLiteral("20512345671"));
+        b.TxtTelefono->SetText(QStringLiteral("12345"));
+        b.OptPersona->Clear();
+        otro.ventana = std::move(frm_);
+    });
+    Frm947& a = Completa();
+    a.TxtTelefono->SetText(QStringLiteral("123"));
+    const QString lineaA = QStringLiteral("Ingrese su número de teléfono o un número de referencia");
+    const QString listaB = lineaA + QStringLiteral("\nSeleccione el tipo de persona\n");
+
+    ImpresoraGrabadora p;
+    zav::ImpresoraScope impresora(p);
+    QString mostradaA, mostradaB;
+    zav::ModalRunnerScope runner([&](QDialog& d) {
+        auto& c = static_cast<FrmConsist&>(d);
+        if (c.parent() == otro.ventana.get()) {
+            mostradaB = c.TxtPreliminar->toPlainText();
+            c.CmdGrabar->click();
+            return 0;
+        }
+        otro.Actua([&] { otro.ventana->CmdValidar_Click(); });
+        mostradaA = c.TxtPreliminar->toPlainText();
+        c.CmdImprimir->click();
+        c.CmdGrabar->click();
+        return 0;
+    });
+    a.CmdValidar_Click();
+    EXPECT_EQ(runner.Ran().size(), 2);
+    EXPECT_EQ(mostradaB.toStdString(), listaB.toStdString());
+    EXPECT_EQ(mostradaA.toStdString(), (lineaA + QLatin1Char('\n')).toStdString());
+    QStringList impresas;
+    for (const auto& t : p.textos)
+        if (t.x == 400 && t.y >= 1000)
+            impresas << t.texto;
+    EXPECT_EQ(impresas.join(QLatin1Char('|')).toStdString(), (QStringLiteral(" 1. ") + lineaA).toStdString());
+    ASSERT_FALSE(p.textos.empty());
+    EXPECT_EQ(p.textos.back().texto.toStdString(), " Inconsistencias Detectadas :  1");
+    // The host's list file holds the last check whole.
+    EXPECT_EQ(Lineas(Mens()).join(QLatin1Char('\n')) + QLatin1Char('\n'), listaB);
+}
+
+// A list file that cannot be written is reported; Validar shows nothing else.
+TEST_F(Validacion, AListFileThatCannotBeWrittenIsReported)
+{
+    Frm947& f = Completa();
+    f.TxtTelefono->SetText(QStringLiteral("123"));
+    ASSERT_TRUE(QDir().mkpath(App().gSysPath + QStringLiteral("Mens.txt")));
+    zav::ModalRunnerScope runner([](QDialog&) { return 0; });
+    f.CmdValidar_Click();
+    EXPECT_TRUE(runner.Ran().isEmpty());
+    ASSERT_EQ(msgs_->Count(), 1);
+    EXPECT_EQ(msgs_->Last().text.toStdString(),
+              (QStringLiteral("No se puede crear el archivo ") + App().gSysPath + QStringLiteral("Mens.txt")).toStdString());
+    EXPECT_EQ(msgs_->Last().style, 16);
+    EXPECT_EQ(App().gAccion, 0);
+    EXPECT_FALSE(zav::IsHourglass());
 }
 
 // ---- completeness --------------------------------------------------------------------------------
