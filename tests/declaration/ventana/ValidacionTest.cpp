@@ -423,6 +423,82 @@ TEST_F(Validacion, EdgesOfTheRuleList)
     EXPECT_EQ(Mens(), QByteArray());
 }
 
+// Neighbouring rules that can fail together write their lines in the rules' order.
+TEST_F(Validacion, RulesThatFailTogetherWriteInTheirOrder)
+{
+    const Regla casos[] = {
+        {"R1 and R2", 5, [](Frm947& f) { f.mModelo.PonTexto(253, QStringLiteral("5")); },
+         L({"No procede la suspensión de pagos a cuenta", "No puede presentar balance al 30 de Abril "})},
+        {"R5 and R6", 0, [](Frm947& f) { f.TxtTelefono->SetText(QStringLiteral("00000")); },
+         L({"Ingrese su número de teléfono o un número de referencia",
+            "Identificación-Datos Generales : El teléfono no puede ser cero"})},
+        {"R6 and R7", 0,
+         [](Frm947& f) {
+             f.TxtTelefono->SetText(QStringLiteral("000000"));
+             App().gPeriodo = QStringLiteral("201401");
+         },
+         L({"Identificación-Datos Generales : El teléfono no puede ser cero", "El período no es valido"})},
+        {"R7 and R8", 0,
+         [](Frm947& f) {
+             App().gPeriodo = QStringLiteral("201401");
+             f.optRenta->Clear();
+         },
+         L({"El período no es valido", "Debe señalar el regimen de renta"})},
+        {"R11 and R12", 1, [](Frm947& f) { f.MkePeriodo->SetText(QStringLiteral("10/13/2015")); },
+         L({"La fecha de presentación del formulario 5136 no puede ser mayor a la fecha del sistema",
+            "El año de la fecha del formulario 5136 debe corresponder al año de la presentación"})},
+        {"R21 and R22", 4, [](Frm947& f) { Casilla(f, 113, QStringLiteral("600")); },
+         L({"Especifique si tiene convenio de estabilidad.",
+            "Registre correctamente el número de orden del formulario 7842"})},
+        {"R35 and R36", 0,
+         [](Frm947& f) {
+             Casilla(f, 461, QString());
+             Casilla(f, 462, QString());
+             Casilla(f, 552, QStringLiteral("50"));
+         },
+         L({"Si existe la casilla 552 ó 553 debe existir información en el Estado de Ganancias y Pérdidas",
+            "El Total Activo debe ser igual a Total Pasivo + Patrimonio"})},
+        {"R41 and R42", 4,
+         [](Frm947& f) {
+             f.OptConvEstab->SetValue(1, true);
+             f.TxtNumOrdenF7842->SetText(QStringLiteral("12345678"));
+             f.mModelo.PonTexto(478, QStringLiteral("5"));
+         },
+         L({"Debe ingresar valor en la casilla 113",
+            "Estados Financieros-Estado de Ganancias y Pérdidas : Si ingresa información en las casilla 478 debe "
+            "ingresar también la casilla 477."})},
+        {"R45 and R46", 0,
+         [](Frm947& f) {
+             f.cboTipDocRepLegal->SetListIndex(0);
+             Casilla(f, 226, QString());
+         },
+         L({"Información Complementaria : Ingrese el tipo de documento del Representante Legal",
+            "Información Complementaria : Ingrese el número de documento del Representante Legal"})},
+        {"R47 and R48", 0,
+         [](Frm947& f) {
+             Casilla(f, 226, QStringLiteral("1234567"));
+             f.txtApellidoRL->SetText(QString());
+         },
+         L({"Información Complementaria : Ingrese los ocho dígitos del DNI",
+            "Información Complementaria : Ingrese los apellidos del Representante Legal"})},
+        {"R48 and R49", 0,
+         [](Frm947& f) {
+             f.txtApellidoRL->SetText(QString());
+             f.txtNombreRL->SetText(QString());
+         },
+         L({"Información Complementaria : Ingrese los apellidos del Representante Legal",
+            "Información Complementaria : Ingrese los nombres del Representante Legal"})},
+    };
+    for (const Regla& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Frm947& f = Completa(c.regimen);
+        c.cambio(f);
+        msgs_->Clear();
+        EXPECT_TRUE(f.ValidaDeclaracion());
+        EXPECT_EQ(Lineas(Mens()).join(QLatin1Char('|')).toStdString(), c.lineas.join(QLatin1Char('|')).toStdString());
+    }
+}
+
 TEST_F(Validacion, ThePeriodFollowsTheBalanceDate)
 {
     struct Caso {
