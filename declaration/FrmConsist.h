@@ -1,5 +1,5 @@
 #pragma once
-// "Inconsistencias detectadas": the list of failed rules that this window's Validar made,
+// "Inconsistencias detectadas": the failed rules that its declaration window's check made,
 // with its printout.
 #include <QDialog>
 #include <QStringList>
