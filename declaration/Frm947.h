@@ -275,6 +275,9 @@ public:
     bool ValidaPeriodo();
     bool ValidaContForm1();
     bool ValidaDeclaracion();
+    // The lines of this window's last full check: its inconsistency window shows and
+    // prints these, whatever another program has written to the list file since.
+    QStringList mInconsistencias;
     bool DeclaracionCompleta();
     bool pGrabaCasilla(const QString& casilla, const QString& valor, const QString& documento,
                        const QString& periodo);

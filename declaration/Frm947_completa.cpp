@@ -2,6 +2,7 @@
 // as complete (estado 0) or with inconsistencies (estado 9).
 #include "declaration/Frm947.h"
 #include "declaration/Frm947_revision.h"
+#include "declaration/amounts/Importes.h"
 
 #include "common/Runtime.h"
 #include "platform/ui/MsgBox.h"
@@ -128,8 +129,9 @@ bool Frm947::DeclaracionCompleta()
             return false;
     }
 
-    const QString t108 = texto(108);
-    if (t108 != QLatin1String("0") && !t108.isEmpty()) {
+    // Loss rows are asked for exactly while the loss page is offered: when box 108 holds
+    // an amount, however a zero is typed.
+    if (::PerdidasDisponibles(texto(108))) {
         const QString ruc = (Modo == 0 ? RucDeLista() : Trim(Left(TxtNumRuc->Text(), 11)));
         if (revision::CargaPerdidas(*this, revision::ClavePerdidas(ruc)) == 0)
             return false;

@@ -241,8 +241,8 @@ almacen::Grabacion RecogeGrabacion(Frm947& f, const QString& periodo, bool nueva
     g.Estado = completa ? 0 : 9;
     g.Rectifica = f.OptRectifica->Value(1) ? QStringLiteral("1") : f.OptRectifica->Value(0) ? QStringLiteral("0") : QString();
     g.Perdidas = f.PerdidasPendientes(f.NumDocumento, periodo);
-    const QString t108 = f.mModelo.Texto(108);
-    g.SinPerdidas = t108 == QLatin1String("0") || t108.isEmpty();
+    // A zero in box 108, however typed, hides the loss page: its rows go.
+    g.SinPerdidas = !::PerdidasDisponibles(f.mModelo.Texto(108));
     const bool mype = f.optRenta->Value(5);
     FilasGrabacion det(periodo);
     for (int n : f.mCasillas)
@@ -528,7 +528,8 @@ void Frm947::CmdGrabar_Click()
 void Frm947::cmdCancelar_Click()
 {
     AppState& a = App();
-    a.gAccion = 3;
+    // The action becomes "left" only when the window goes: a window kept open (Cancelar,
+    // a refused save) leaves Validar as it was.
     if (!a.gModoEnviadas && mModificado) {
         const int r = zav::MsgBox(QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?"), 35,
                                   Caption());
@@ -560,6 +561,7 @@ void Frm947::cmdCancelar_Click()
             // A number the database did not take keeps the window, as a failed save does.
             if (mModificado)
                 return;
+            a.gAccion = 3;
             a.gUbigeo.clear();
             Descargar();
             return;
@@ -577,6 +579,7 @@ void Frm947::cmdCancelar_Click()
                     Caption());
     }
     ActualizaBarraEstado(QString(), QString(), QString(), a.gFormulario);
+    a.gAccion = 3;
     a.gUbigeo.clear();
     Descargar();
 }

@@ -4,6 +4,7 @@
 #include "declaration/Frm947_revision.h"
 #include "declaration/amounts/Importes.h"
 
+#include "common/ArchivoAtomico.h"
 #include "common/Cp1252.h"
 #include "common/Runtime.h"
 #include "platform/db/Database.h"
@@ -15,7 +16,6 @@
 #include "shell/modulo/Procedimientos.h"
 
 #include <QDate>
-#include <QFile>
 #include <QGroupBox>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -61,24 +61,32 @@ namespace {
 
 const QString kMascaraVacia = QStringLiteral("__/__/____");
 
-// The list file and the flag of one run of the check.
+// The list and the flag of one run of the check. The list file is shared by every program
+// on the host folder: it is replaced whole, never seen half written or mixed with another's.
 class ListaInconsistencias {
 public:
-    explicit ListaInconsistencias(const QString& ruta) : file_(ruta) {}
-
-    bool Abre() { return file_.open(QIODevice::WriteOnly | QIODevice::Truncate); }
+    explicit ListaInconsistencias(const QString& ruta) : ruta_(ruta) {}
 
     void Falla(const QString& mensaje)
     {
         App().gMensaje = mensaje;
-        file_.write(zav::ToCp1252(App().gMensaje) + QByteArrayLiteral("\r\n"));
+        lineas_ << App().gMensaje;
         App().gHayInconsistencias = 1;
     }
 
-    void Cierra() { file_.close(); }
+    const QStringList& Lineas() const { return lineas_; }
+
+    bool Escribe() const
+    {
+        QByteArray bytes;
+        for (const QString& l : lineas_)
+            bytes += zav::ToCp1252(l) + QByteArrayLiteral("\r\n");
+        return zav::EscribeArchivoEntero(ruta_, bytes);
+    }
 
 private:
-    QFile file_;
+    QString ruta_;
+    QStringList lineas_;
 };
 
 bool Vacia(const Frm947& f, int casilla)
@@ -137,10 +145,6 @@ bool Frm947::ValidaDeclaracion()
     App().gHayInconsistencias = 0;
     a.gArchivo = a.gSysPath + QStringLiteral("Mens.txt");
     ListaInconsistencias lista(a.gArchivo);
-    if (!lista.Abre()) {
-        zav::MsgBox(QStringLiteral("No se puede crear el archivo ") + a.gArchivo, 16, Caption());
-        return false;
-    }
     auto falla = [&lista](const QString& m) { lista.Falla(m); };
 
     // A rule whose message goes to the list when its condition holds. A table's rules are
@@ -388,7 +392,11 @@ bool Frm947::ValidaDeclaracion()
         }
     }
 
-    lista.Cierra();
+    mInconsistencias = lista.Lineas();
+    if (!lista.Escribe()) {
+        zav::MsgBox(QStringLiteral("No se puede crear el archivo ") + a.gArchivo, 16, Caption());
+        return false;
+    }
 
     // The taxpayer numbers typed in the complementary information stop the validation.
     auto rehusa = [this](int casilla, const QString& texto) {
@@ -454,7 +462,7 @@ void Frm947::CmdValidar_Click()
         if (cambia)
             SSTab1->setCurrentIndex(0);
         if (a.gAccion != 3) {
-            FrmConsist consist(this);
+            FrmConsist consist(mInconsistencias, this);
             consist.FrmConsist_Form_Load();
             zav::RunModal(consist);
         } else {

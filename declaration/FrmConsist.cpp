@@ -1,7 +1,6 @@
 #include "declaration/FrmConsist.h"
 
 #include "common/Clock.h"
-#include "common/Cp1252.h"
 #include "common/Runtime.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Impresora.h"
@@ -11,7 +10,6 @@
 #include "shell/modulo/Procedimientos.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,7 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-FrmConsist::FrmConsist(QWidget* parent) : QDialog(parent)
+FrmConsist::FrmConsist(const QStringList& lineas, QWidget* parent) : QDialog(parent), mLineas(lineas)
 {
     setObjectName(QStringLiteral("FrmConsist"));
     setWindowTitle(QStringLiteral("Inconsistencias detectadas"));
@@ -58,11 +56,9 @@ FrmConsist::FrmConsist(QWidget* parent) : QDialog(parent)
 void FrmConsist::FrmConsist_Form_Load()
 {
     zav::SetHourglass(false);
-    QFile f(App().gArchivo);
     QString texto;
-    if (f.open(QIODevice::ReadOnly))
-        texto = zav::FromCp1252(f.readAll());
-    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (const QString& l : mLineas)
+        texto += l + QLatin1Char('\n');
     TxtPreliminar->setPlainText(texto);
 }
 
@@ -74,7 +70,7 @@ void FrmConsist::FrmConsist_CmdGrabar_Click()
 
 void FrmConsist::FrmConsist_CmdImprimir_Click()
 {
-    ImprimeInconsistencias();
+    ImprimeInconsistencias(mLineas);
 }
 
 void FrmConsist::done(int r)
@@ -85,10 +81,9 @@ void FrmConsist::done(int r)
 
 // ---- printout -------------------------------------------------------------------------------------
 
-void ImprimeInconsistencias()
+void ImprimeInconsistencias(const QStringList& lineas)
 {
     zav::SetHourglass(true);
-    QFile archivo(App().gArchivo);
     try {
         const QDateTime ahora = zav::Now();
         ImprimeTexto(400, 300, zav::FormatDate(ahora.date(), QStringLiteral("dd/mm/yyyy")), true, 8);
@@ -96,19 +91,12 @@ void ImprimeInconsistencias()
         ImprimeTexto(400, 570, ahora.time().toString(QStringLiteral("HH:mm:ss")), true, 8);
         ImprimeTexto(3500, 570, QStringLiteral("MORVATH"), true, 8);
 
-        if (!archivo.open(QIODevice::ReadOnly))
-            throw zav::RuntimeError(53);
-        QList<QByteArray> lineas = archivo.readAll().split('\n');
-        if (!lineas.isEmpty() && lineas.last().isEmpty())
-            lineas.removeLast();
         int k = 0;
         int j = 0;   // lines on the current page
-        for (QByteArray linea : lineas) {
-            if (linea.endsWith('\r'))
-                linea.chop(1);
+        for (const QString& linea : lineas) {
             ++k;
             ++j;
-            ImprimeTexto(400, 1000 + 270 * (j - 1), zav::Str(k) + QStringLiteral(". ") + zav::FromCp1252(linea), false, 8);
+            ImprimeTexto(400, 1000 + 270 * (j - 1), zav::Str(k) + QStringLiteral(". ") + linea, false, 8);
             if (j == 40) {
                 zav::Printer().NewPage();
                 j = 0;
@@ -116,10 +104,8 @@ void ImprimeInconsistencias()
         }
         ImprimeTexto(500, 1000 + 270 * j, QStringLiteral(" Inconsistencias Detectadas : ") + zav::Str(k), false, 8);
         DibujaRecuadro(300, 720, 10000, 1270 + 270 * j);
-        archivo.close();
         zav::Printer().EndDoc();
     } catch (const zav::RuntimeError& e) {
-        archivo.close();
         // The job is ended whatever stopped it, so nothing is left half sent.
         try {
             zav::Printer().EndDoc();
@@ -136,8 +122,6 @@ void ImprimeInconsistencias()
             break;
         case 20545:
             zav::MsgBox(QStringLiteral("La Impresión ha sido Cancelada."), 16, titulo);
-            break;
-        case 55:
             break;
         default:
             zav::MsgBox(QStringLiteral("Error Técnico : (") + zav::Str(e.Number) + QStringLiteral(") ") + e.Description(),

@@ -1,7 +1,8 @@
 #pragma once
-// "Inconsistencias detectadas": the list of failed rules that Validar wrote to gArchivo,
+// "Inconsistencias detectadas": the failed rules that its declaration window's check made,
 // with its printout.
 #include <QDialog>
+#include <QStringList>
 
 class QLabel;
 class QPlainTextEdit;
@@ -9,21 +10,25 @@ class QPushButton;
 
 class FrmConsist : public QDialog {
 public:
-    explicit FrmConsist(QWidget* parent = nullptr);
+    // lineas: the failed rules of the check, in their order.
+    explicit FrmConsist(const QStringList& lineas, QWidget* parent = nullptr);
 
     QLabel* Label1;
     QPlainTextEdit* TxtPreliminar;
     QPushButton* CmdGrabar;     // "&Aceptar"
     QPushButton* CmdImprimir;   // "&Imprimir"
 
-    // Puts the whole list file into TxtPreliminar.
+    // Puts the whole list into TxtPreliminar, a line each.
     void FrmConsist_Form_Load();
     void FrmConsist_CmdGrabar_Click();
     void FrmConsist_CmdImprimir_Click();
 
     // However the window is closed, the list counts as seen.
     void done(int r) override;
+
+private:
+    QStringList mLineas;
 };
 
-// Prints the list file gArchivo, numbered, 40 lines a page, with its count and a frame.
-void ImprimeInconsistencias();
+// Prints the list, numbered, 40 lines a page, with its count and a frame.
+void ImprimeInconsistencias(const QStringList& lineas);

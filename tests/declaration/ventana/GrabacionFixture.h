@@ -54,12 +54,12 @@ protected:
     // A new General-regime declaration of a legal person for the 30 April 2014 balance,
     // with a balanced balance sheet, an income statement, an accountant and a
     // representative: it passes the save refusals, the full check and the completeness check.
-    // Another regime may be asked for; its own answers are the caller's.
-    Frm947& Completa(int regimen = 0)
+    // Another regime or taxpayer may be asked for; the regime's own answers are the caller's.
+    Frm947& Completa(int regimen = 0, const QString& ruc = QString::fromLatin1(kRuc))
     {
         App().gPeriodo = QStringLiteral("2014");
         Frm947& f = Abrir();
-        Elegir(f, QString::fromLatin1(kRuc));
+        Elegir(f, ruc);
         f.TxtTelefono->SetText(QStringLiteral("4234567"));
         f.optRenta->SetValue(regimen, true);
         f.OptPersona->SetValue(0, true);

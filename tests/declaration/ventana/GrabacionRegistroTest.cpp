@@ -158,7 +158,7 @@ TEST_F(Salir, TheAnswerToTheChangeQuestionDecides)
         EXPECT_EQ(msgs_->Last().style, 35);
         EXPECT_EQ(cerrada.count(), 0);
         EXPECT_TRUE(f.mModificado);
-        EXPECT_EQ(App().gAccion, 3);
+        EXPECT_EQ(App().gAccion, 0);   // a window kept open has not been left
         EXPECT_EQ(Cuenta(QStringLiteral("CAB")), 0);
     }
     {

@@ -1,6 +1,7 @@
 // The full consistency check, Validar, the inconsistency window and its printout, and the
 // silent completeness check of a save.
 #include "GrabacionFixture.h"
+#include "PerdidasFixture.h"
 
 #include "declaration/FrmConsist.h"
 #include "platform/ui/Hourglass.h"
@@ -304,6 +305,15 @@ TEST_F(Validacion, EdgesOfTheRuleList)
              f.mModelo.PonTexto(510, QStringLiteral(" "));
          },
          {}},
+        // Both empty: the two lines come in the order of the rules.
+        {"no assets and no liabilities", 0,
+         [](Frm947& f) {
+             Casilla(f, 500, QString());
+             Casilla(f, 503, QString());
+             Casilla(f, 532, QString());
+             Casilla(f, 544, QStringLiteral("0"));
+         },
+         L({"Ingrese información en el Activo", "Ingrese información en el Pasivo"})},
         {"liability box of blanks", 0,
          [](Frm947& f) {
              Casilla(f, 532, QString());
@@ -401,7 +411,7 @@ TEST_F(Validacion, EdgesOfTheRuleList)
         c.cambio(f);
         msgs_->Clear();
         EXPECT_TRUE(f.ValidaDeclaracion());
-        EXPECT_EQ(Lineas(Mens()).join(QLatin1Char('|')), c.lineas.join(QLatin1Char('|')));
+        EXPECT_EQ(Lineas(Mens()).join(QLatin1Char('|')).toStdString(), c.lineas.join(QLatin1Char('|')).toStdString());
         EXPECT_EQ(msgs_->Count(), 0);
     }
     // A natural person still gets box 225 from the representative's document type.
@@ -411,6 +421,82 @@ TEST_F(Validacion, EdgesOfTheRuleList)
     EXPECT_TRUE(f.ValidaDeclaracion());
     EXPECT_EQ(f.mModelo.Texto(225), QStringLiteral("07"));
     EXPECT_EQ(Mens(), QByteArray());
+}
+
+// Neighbouring rules that can fail together write their lines in the rules' order.
+TEST_F(Validacion, RulesThatFailTogetherWriteInTheirOrder)
+{
+    const Regla casos[] = {
+        {"R1 and R2", 5, [](Frm947& f) { f.mModelo.PonTexto(253, QStringLiteral("5")); },
+         L({"No procede la suspensión de pagos a cuenta", "No puede presentar balance al 30 de Abril "})},
+        {"R5 and R6", 0, [](Frm947& f) { f.TxtTelefono->SetText(QStringLiteral("00000")); },
+         L({"Ingrese su número de teléfono o un número de referencia",
+            "Identificación-Datos Generales : El teléfono no puede ser cero"})},
+        {"R6 and R7", 0,
+         [](Frm947& f) {
+             f.TxtTelefono->SetText(QStringLiteral("000000"));
+             App().gPeriodo = QStringLiteral("201401");
+         },
+         L({"Identificación-Datos Generales : El teléfono no puede ser cero", "El período no es valido"})},
+        {"R7 and R8", 0,
+         [](Frm947& f) {
+             App().gPeriodo = QStringLiteral("201401");
+             f.optRenta->Clear();
+         },
+         L({"El período no es valido", "Debe señalar el regimen de renta"})},
+        {"R11 and R12", 1, [](Frm947& f) { f.MkePeriodo->SetText(QStringLiteral("10/13/2015")); },
+         L({"La fecha de presentación del formulario 5136 no puede ser mayor a la fecha del sistema",
+            "El año de la fecha del formulario 5136 debe corresponder al año de la presentación"})},
+        {"R21 and R22", 4, [](Frm947& f) { Casilla(f, 113, QStringLiteral("600")); },
+         L({"Especifique si tiene convenio de estabilidad.",
+            "Registre correctamente el número de orden del formulario 7842"})},
+        {"R35 and R36", 0,
+         [](Frm947& f) {
+             Casilla(f, 461, QString());
+             Casilla(f, 462, QString());
+             Casilla(f, 552, QStringLiteral("50"));
+         },
+         L({"Si existe la casilla 552 ó 553 debe existir información en el Estado de Ganancias y Pérdidas",
+            "El Total Activo debe ser igual a Total Pasivo + Patrimonio"})},
+        {"R41 and R42", 4,
+         [](Frm947& f) {
+             f.OptConvEstab->SetValue(1, true);
+             f.TxtNumOrdenF7842->SetText(QStringLiteral("12345678"));
+             f.mModelo.PonTexto(478, QStringLiteral("5"));
+         },
+         L({"Debe ingresar valor en la casilla 113",
+            "Estados Financieros-Estado de Ganancias y Pérdidas : Si ingresa información en las casilla 478 debe "
+            "ingresar también la casilla 477."})},
+        {"R45 and R46", 0,
+         [](Frm947& f) {
+             f.cboTipDocRepLegal->SetListIndex(0);
+             Casilla(f, 226, QString());
+         },
+         L({"Información Complementaria : Ingrese el tipo de documento del Representante Legal",
+            "Información Complementaria : Ingrese el número de documento del Representante Legal"})},
+        {"R47 and R48", 0,
+         [](Frm947& f) {
+             Casilla(f, 226, QStringLiteral("1234567"));
+             f.txtApellidoRL->SetText(QString());
+         },
+         L({"Información Complementaria : Ingrese los ocho dígitos del DNI",
+            "Información Complementaria : Ingrese los apellidos del Representante Legal"})},
+        {"R48 and R49", 0,
+         [](Frm947& f) {
+             f.txtApellidoRL->SetText(QString());
+             f.txtNombreRL->SetText(QString());
+         },
+         L({"Información Complementaria : Ingrese los apellidos del Representante Legal",
+            "Información Complementaria : Ingrese los nombres del Representante Legal"})},
+    };
+    for (const Regla& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Frm947& f = Completa(c.regimen);
+        c.cambio(f);
+        msgs_->Clear();
+        EXPECT_TRUE(f.ValidaDeclaracion());
+        EXPECT_EQ(Lineas(Mens()).join(QLatin1Char('|')).toStdString(), c.lineas.join(QLatin1Char('|')).toStdString());
+    }
 }
 
 TEST_F(Validacion, ThePeriodFollowsTheBalanceDate)
@@ -558,6 +644,46 @@ TEST_F(Validacion, ValidarShowsTheListOrSaysTheDeclarationIsClean)
     }
 }
 
+// A Salir that keeps the window open leaves Validar as it was: the first press shows the list.
+TEST_F(Validacion, ASalirThatKeepsTheWindowLeavesValidarWorking)
+{
+    struct Caso {
+        const char* nombre;
+        int respuesta;
+        std::function<void(Frm947&)> cambio;
+        QString linea;
+    };
+    const Caso casos[] = {
+        {"Cancelar", zav::vbCancel, [](Frm947& f) { f.TxtTelefono->SetText(QStringLiteral("123")); },
+         QStringLiteral("Ingrese su número de teléfono o un número de referencia\n")},
+        {"Sí, the save refused", zav::vbYes, [](Frm947& f) { f.OptInicio->Clear(); },
+         QStringLiteral("Señale el inicio de actividades en el ejercicio\n")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Frm947& f = Completa();
+        c.cambio(f);
+        ASSERT_TRUE(f.mModificado);
+        msgs_->PushAnswer(c.respuesta);
+        f.cmdCancelar->click();
+        ASSERT_EQ(msgs_->Texts().first(), QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?"));
+        EXPECT_TRUE(f.mModificado);   // the window is kept with what was typed
+        msgs_->Clear();
+        QString texto;
+        zav::ModalRunnerScope runner([&](QDialog& d) {
+            auto& consist = static_cast<FrmConsist&>(d);
+            texto = consist.TxtPreliminar->toPlainText();
+            consist.CmdGrabar->click();
+            return 0;
+        });
+        f.CmdValidar_Click();
+        EXPECT_EQ(runner.Ran().join(QLatin1Char('|')).toStdString(), "FrmConsist");
+        EXPECT_EQ(texto.toStdString(), c.linea.toStdString());
+        EXPECT_EQ(msgs_->Count(), 0);
+        EXPECT_EQ(App().gAccion, 2);
+    }
+}
+
 TEST_F(Validacion, ADatabaseErrorDuringTheCheckIsReportedAndNeverCountsAsClean)
 {
     // The duplicate rule reads the headers; the loss rule of box 108 reads the loss rows.
@@ -585,13 +711,7 @@ TEST_F(Validacion, TheListWindowShowsEachLineWhole)
                                          "casilla 478 no puede consignarse si no ha consignado la casilla 477 del "
                                          "formulario, verifique los importes ingresados");
     const QString sinBlancos(150, QLatin1Char('X'));
-    {
-        QFile f(App().gSysPath + QStringLiteral("Mens.txt"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(zav::ToCp1252(larga + QStringLiteral("\r\ncorta\r\n") + sinBlancos + QStringLiteral("\r\n")));
-        App().gArchivo = f.fileName();
-    }
-    FrmConsist c;
+    FrmConsist c({larga, QStringLiteral("corta"), sinBlancos});
     c.FrmConsist_Form_Load();
     c.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
@@ -646,13 +766,12 @@ private:
     int x_ = 0, y_ = 0;
 };
 
-void EscribeLista(int n)
+QStringList Lista(int n)
 {
-    QFile f(App().gSysPath + QStringLiteral("Mens.txt"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QStringList l;
     for (int i = 1; i <= n; ++i)
-        f.write(QByteArrayLiteral("Regla n\xfamero ") + QByteArray::number(i) + QByteArrayLiteral("\r\n"));
-    App().gArchivo = f.fileName();
+        l << QStringLiteral("Regla número %1").arg(i);
+    return l;
 }
 
 TEST_F(Validacion, ThePrintoutNumbersTheLinesFortyToAPage)
@@ -665,10 +784,9 @@ TEST_F(Validacion, ThePrintoutNumbersTheLinesFortyToAPage)
     const Caso casos[] = {{3, 0, 1810, 2080}, {45, 1, 2350, 2620}, {40, 1, 1000, 1270}, {0, 0, 1000, 1270}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.lineas);
-        EscribeLista(c.lineas);
         ImpresoraGrabadora p;
         zav::ImpresoraScope scope(p);
-        ImprimeInconsistencias();
+        ImprimeInconsistencias(Lista(c.lineas));
         ASSERT_EQ(p.textos.size(), static_cast<size_t>(4 + c.lineas + 1));
         EXPECT_EQ(p.textos[0].texto, QStringLiteral("15/09/2014"));
         EXPECT_EQ(p.textos[1].texto, QStringLiteral("INCONSISTENCIAS DETECTADAS "));
@@ -703,20 +821,80 @@ TEST_F(Validacion, ThePrintoutNumbersTheLinesFortyToAPage)
 
 TEST_F(Validacion, APrinterErrorEndsThePrintoutCleanly)
 {
-    EscribeLista(5);
     ImpresoraGrabadora p;
     p.fallaEn = 6;
     zav::ImpresoraScope scope(p);
-    ImprimeInconsistencias();
+    ImprimeInconsistencias(Lista(5));
     ASSERT_EQ(msgs_->Count(), 1);
     EXPECT_EQ(msgs_->Last().text, QStringLiteral("No existe una impresora seleccionada.Verifique."));
     EXPECT_EQ(msgs_->Last().style, 16);
     EXPECT_EQ(msgs_->Last().title, QStringLiteral("Impresión"));
     EXPECT_EQ(p.fines, 1);
     EXPECT_FALSE(zav::IsHourglass());
-    // The list file was let go: it can be written again at once.
-    EscribeLista(1);
-    EXPECT_EQ(Mens(), QByteArray("Regla n\xfamero 1\r\n"));
+}
+
+// Two users' programs on one host folder: user 2 validates another declaration while
+// user 1's list is open; user 1's window still shows and prints user 1's list.
+TEST_F(Validacion, TheListWindowShowsAndPrintsTheListOfItsOwnCheck)
+{
+    OtroUsuario otro(ws_.dbFile);
+    otro.Actua([&] {
+        Frm947& b = Completa(0, QStringLiteral("20512345671"));
+        b.TxtTelefono->SetText(QStringLiteral("12345"));
+        b.OptPersona->Clear();
+        otro.ventana = std::move(frm_);
+    });
+    Frm947& a = Completa();
+    a.TxtTelefono->SetText(QStringLiteral("123"));
+    const QString lineaA = QStringLiteral("Ingrese su número de teléfono o un número de referencia");
+    const QString listaB = lineaA + QStringLiteral("\nSeleccione el tipo de persona\n");
+
+    ImpresoraGrabadora p;
+    zav::ImpresoraScope impresora(p);
+    QString mostradaA, mostradaB;
+    zav::ModalRunnerScope runner([&](QDialog& d) {
+        auto& c = static_cast<FrmConsist&>(d);
+        if (c.parent() == otro.ventana.get()) {
+            mostradaB = c.TxtPreliminar->toPlainText();
+            c.CmdGrabar->click();
+            return 0;
+        }
+        otro.Actua([&] { otro.ventana->CmdValidar_Click(); });
+        mostradaA = c.TxtPreliminar->toPlainText();
+        c.CmdImprimir->click();
+        c.CmdGrabar->click();
+        return 0;
+    });
+    a.CmdValidar_Click();
+    EXPECT_EQ(runner.Ran().size(), 2);
+    EXPECT_EQ(mostradaB.toStdString(), listaB.toStdString());
+    EXPECT_EQ(mostradaA.toStdString(), (lineaA + QLatin1Char('\n')).toStdString());
+    QStringList impresas;
+    for (const auto& t : p.textos)
+        if (t.x == 400 && t.y >= 1000)
+            impresas << t.texto;
+    EXPECT_EQ(impresas.join(QLatin1Char('|')).toStdString(), (QStringLiteral(" 1. ") + lineaA).toStdString());
+    ASSERT_FALSE(p.textos.empty());
+    EXPECT_EQ(p.textos.back().texto.toStdString(), " Inconsistencias Detectadas :  1");
+    // The host's list file holds the last check whole.
+    EXPECT_EQ(Lineas(Mens()).join(QLatin1Char('\n')) + QLatin1Char('\n'), listaB);
+}
+
+// A list file that cannot be written is reported; Validar shows nothing else.
+TEST_F(Validacion, AListFileThatCannotBeWrittenIsReported)
+{
+    Frm947& f = Completa();
+    f.TxtTelefono->SetText(QStringLiteral("123"));
+    ASSERT_TRUE(QDir().mkpath(App().gSysPath + QStringLiteral("Mens.txt")));
+    zav::ModalRunnerScope runner([](QDialog&) { return 0; });
+    f.CmdValidar_Click();
+    EXPECT_TRUE(runner.Ran().isEmpty());
+    ASSERT_EQ(msgs_->Count(), 1);
+    EXPECT_EQ(msgs_->Last().text.toStdString(),
+              (QStringLiteral("No se puede crear el archivo ") + App().gSysPath + QStringLiteral("Mens.txt")).toStdString());
+    EXPECT_EQ(msgs_->Last().style, 16);
+    EXPECT_EQ(App().gAccion, 0);
+    EXPECT_FALSE(zav::IsHourglass());
 }
 
 // ---- completeness --------------------------------------------------------------------------------
