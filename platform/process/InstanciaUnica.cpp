@@ -1,4 +1,4 @@
-#include "platform/process/SingleInstance.h"
+#include "platform/process/InstanciaUnica.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,25 +17,25 @@
 
 namespace zav {
 namespace {
-std::vector<SingleInstance*>& Held()
+std::vector<InstanciaUnica*>& Tomadas()
 {
-    static std::vector<SingleInstance*> held;
-    return held;
+    static std::vector<InstanciaUnica*> tomadas;
+    return tomadas;
 }
 
-bool SinDueno(const QLockFile& lock)
+bool SinDueno(const QLockFile& bloqueo)
 {
     qint64 pid = 0;
     QString host, app;
-    return !lock.getLockInfo(&pid, &host, &app);
+    return !bloqueo.getLockInfo(&pid, &host, &app);
 }
 
 // A lock file whose owner cannot be read is left by a process killed between creating it
 // and writing it. Its writer holds an flock on it from the moment it is created, so one
 // that nobody holds is stale and goes; one being written now is left alone.
-bool QuitaSinDueno(const QString& ruta, const QLockFile& lock)
+bool QuitaSinDueno(const QString& ruta, const QLockFile& bloqueo)
 {
-    if (!SinDueno(lock))
+    if (!SinDueno(bloqueo))
         return false;   // QLockFile's own rule: a live owner keeps it
     const QByteArray nombre = QFile::encodeName(ruta);
     const int fd = ::open(nombre.constData(), O_RDONLY | O_CLOEXEC);
@@ -44,7 +44,7 @@ bool QuitaSinDueno(const QString& ruta, const QLockFile& lock)
     bool quitado = false;
     struct stat abierto {}, ahora {};
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &abierto) == 0 && ::stat(nombre.constData(), &ahora) == 0
-        && abierto.st_dev == ahora.st_dev && abierto.st_ino == ahora.st_ino && SinDueno(lock))
+        && abierto.st_dev == ahora.st_dev && abierto.st_ino == ahora.st_ino && SinDueno(bloqueo))
         quitado = ::unlink(nombre.constData()) == 0;
     ::close(fd);
     return quitado;
@@ -69,73 +69,73 @@ QString PorQueNoSeEscribe(const QString& ruta)
 }
 } // namespace
 
-SingleInstance::SingleInstance(const QString& folder) : folder_(folder.isEmpty() ? DefaultFolder() : folder) {}
+InstanciaUnica::InstanciaUnica(const QString& carpeta) : carpeta_(carpeta.isEmpty() ? CarpetaPredeterminada() : carpeta) {}
 
-SingleInstance::~SingleInstance() { Release(); }
+InstanciaUnica::~InstanciaUnica() { Suelta(); }
 
-QString SingleInstance::DefaultFolder()
+QString InstanciaUnica::CarpetaPredeterminada()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty() || !QDir().mkpath(dir))
-        dir = QDir::tempPath();
-    return dir;
+    QString carpeta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (carpeta.isEmpty() || !QDir().mkpath(carpeta))
+        carpeta = QDir::tempPath();
+    return carpeta;
 }
 
-QString SingleInstance::LockPath(const QString& programName) const
+QString InstanciaUnica::RutaBloqueo(const QString& programa) const
 {
-    return QDir(folder_).filePath(programName + QStringLiteral(".lock"));
+    return QDir(carpeta_).filePath(programa + QStringLiteral(".lock"));
 }
 
-SingleInstance::Resultado SingleInstance::Toma(const QString& programName)
+InstanciaUnica::Resultado InstanciaUnica::Toma(const QString& programa)
 {
     error_.clear();
-    if (lock_) {
-        if (held_ == programName)
+    if (bloqueo_) {
+        if (programa_ == programa)
             return Resultado::Tomado;
-        Release();
+        Suelta();
     }
-    const QString ruta = LockPath(programName);
-    auto lock = std::make_unique<QLockFile>(ruta);
+    const QString ruta = RutaBloqueo(programa);
+    auto bloqueo = std::make_unique<QLockFile>(ruta);
     // Never stale by age: a copy that runs for hours keeps its lock. A lock whose
     // process is gone is still recognised as stale and taken over.
-    lock->setStaleLockTime(0);
-    bool tomado = lock->tryLock(0);
-    if (!tomado && lock->error() == QLockFile::LockFailedError && QuitaSinDueno(ruta, *lock))
-        tomado = lock->tryLock(0);
+    bloqueo->setStaleLockTime(0);
+    bool tomado = bloqueo->tryLock(0);
+    if (!tomado && bloqueo->error() == QLockFile::LockFailedError && QuitaSinDueno(ruta, *bloqueo))
+        tomado = bloqueo->tryLock(0);
     if (!tomado) {
-        if (lock->error() == QLockFile::LockFailedError)
+        if (bloqueo->error() == QLockFile::LockFailedError)
             return Resultado::OtraCopia;
         error_ = PorQueNoSeEscribe(ruta);
         return Resultado::NoSeEscribe;
     }
-    lock_ = std::move(lock);
-    held_ = programName;
-    Held().push_back(this);
+    bloqueo_ = std::move(bloqueo);
+    programa_ = programa;
+    Tomadas().push_back(this);
     return Resultado::Tomado;
 }
 
-void SingleInstance::Release()
+void InstanciaUnica::Suelta()
 {
-    if (!lock_)
+    if (!bloqueo_)
         return;
-    lock_->unlock();
-    lock_.reset();
-    held_.clear();
-    auto& held = Held();
-    held.erase(std::remove(held.begin(), held.end(), this), held.end());
+    bloqueo_->unlock();
+    bloqueo_.reset();
+    programa_.clear();
+    auto& tomadas = Tomadas();
+    tomadas.erase(std::remove(tomadas.begin(), tomadas.end(), this), tomadas.end());
 }
 
-bool SingleInstance::IsHeld() const { return lock_ != nullptr; }
+bool InstanciaUnica::EstaTomada() const { return bloqueo_ != nullptr; }
 
 QString TextoBloqueoNoEscrito(const QString& ruta, const QString& error)
 {
     return QStringLiteral("No se puede escribir el archivo de bloqueo de la aplicación %1: %2").arg(ruta, error);
 }
 
-void ReleaseAllSingleInstanceLocks()
+void SueltaTodasLasInstancias()
 {
-    while (!Held().empty())
-        Held().back()->Release();
+    while (!Tomadas().empty())
+        Tomadas().back()->Suelta();
 }
 
 } // namespace zav

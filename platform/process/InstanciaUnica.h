@@ -11,13 +11,13 @@ class QLockFile;
 
 namespace zav {
 
-class SingleInstance {
+class InstanciaUnica {
 public:
-    // folder empty: the user's runtime folder, else the temporary folder.
-    explicit SingleInstance(const QString& folder = QString());
-    ~SingleInstance();
-    SingleInstance(const SingleInstance&) = delete;
-    SingleInstance& operator=(const SingleInstance&) = delete;
+    // carpeta empty: the user's runtime folder, else the temporary folder.
+    explicit InstanciaUnica(const QString& carpeta = QString());
+    ~InstanciaUnica();
+    InstanciaUnica(const InstanciaUnica&) = delete;
+    InstanciaUnica& operator=(const InstanciaUnica&) = delete;
 
     enum class Resultado {
         Tomado,      // this object holds the lock
@@ -25,29 +25,29 @@ public:
         NoSeEscribe  // the lock file could not be written (folder missing or full): Error()
     };
     // Tomado again for the name this object already holds.
-    Resultado Toma(const QString& programName);
+    Resultado Toma(const QString& programa);
     // Toma gave Tomado.
-    bool TryAcquire(const QString& programName) { return Toma(programName) == Resultado::Tomado; }
+    bool IntentaTomar(const QString& programa) { return Toma(programa) == Resultado::Tomado; }
     // Why the last Toma could not write the lock file.
     const QString& Error() const { return error_; }
-    void Release();
-    bool IsHeld() const;
+    void Suelta();
+    bool EstaTomada() const;
 
-    // Where the lock of programName lives.
-    QString LockPath(const QString& programName) const;
-    static QString DefaultFolder();
+    // Where the lock of programa lives.
+    QString RutaBloqueo(const QString& programa) const;
+    static QString CarpetaPredeterminada();
 
 private:
-    QString folder_;
-    QString held_;
+    QString carpeta_;
+    QString programa_;   // the name whose lock this object holds
     QString error_;
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<QLockFile> bloqueo_;
 };
 
 // The message of a lock file that could not be written.
 QString TextoBloqueoNoEscrito(const QString& ruta, const QString& error);
 
-// Releases every lock still held; TerminaPrograma calls it just before the process ends.
-void ReleaseAllSingleInstanceLocks();
+// Lets go every lock still held; TerminaPrograma calls it just before the process ends.
+void SueltaTodasLasInstancias();
 
 } // namespace zav

@@ -1,4 +1,4 @@
-#include "platform/process/SingleInstance.h"
+#include "platform/process/InstanciaUnica.h"
 #include "tests/support/LimiteArchivos.h"
 
 #include <QDir>
@@ -16,7 +16,7 @@
 #include <csignal>
 #include <cstring>
 
-using zav::SingleInstance;
+using zav::InstanciaUnica;
 
 namespace {
 
@@ -32,7 +32,7 @@ struct ChildGuard {
     }
 };
 
-class SingleInstanceTest : public ::testing::Test {
+class InstanciaUnicaTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
     QString folder() const { return dir_.path(); }
@@ -64,74 +64,74 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(SingleInstanceTest, SecondHolderFailsUntilTheFirstReleases)
+TEST_F(InstanciaUnicaTest, SecondHolderFailsUntilTheFirstReleases)
 {
-    SingleInstance first(folder());
-    ASSERT_TRUE(first.TryAcquire(QStringLiteral("KZ947")));
-    EXPECT_TRUE(first.TryAcquire(QStringLiteral("KZ947"))) << "asking again for what it holds";
+    InstanciaUnica first(folder());
+    ASSERT_TRUE(first.IntentaTomar(QStringLiteral("KZ947")));
+    EXPECT_TRUE(first.IntentaTomar(QStringLiteral("KZ947"))) << "asking again for what it holds";
 
-    SingleInstance second(folder());
-    EXPECT_FALSE(second.TryAcquire(QStringLiteral("KZ947")));
-    EXPECT_FALSE(second.IsHeld());
-    EXPECT_TRUE(second.TryAcquire(QStringLiteral("0947REP"))) << "another program has its own lock";
+    InstanciaUnica second(folder());
+    EXPECT_FALSE(second.IntentaTomar(QStringLiteral("KZ947")));
+    EXPECT_FALSE(second.EstaTomada());
+    EXPECT_TRUE(second.IntentaTomar(QStringLiteral("0947REP"))) << "another program has its own lock";
 
-    first.Release();
-    SingleInstance third(folder());
-    EXPECT_TRUE(third.TryAcquire(QStringLiteral("KZ947")));
+    first.Suelta();
+    InstanciaUnica third(folder());
+    EXPECT_TRUE(third.IntentaTomar(QStringLiteral("KZ947")));
 }
 
-TEST_F(SingleInstanceTest, DestructionReleases)
+TEST_F(InstanciaUnicaTest, DestructionReleases)
 {
     {
-        SingleInstance first(folder());
-        ASSERT_TRUE(first.TryAcquire(QStringLiteral("KZ947")));
+        InstanciaUnica first(folder());
+        ASSERT_TRUE(first.IntentaTomar(QStringLiteral("KZ947")));
     }
-    SingleInstance again(folder());
-    EXPECT_TRUE(again.TryAcquire(QStringLiteral("KZ947")));
+    InstanciaUnica again(folder());
+    EXPECT_TRUE(again.IntentaTomar(QStringLiteral("KZ947")));
 }
 
-TEST_F(SingleInstanceTest, LockOfALiveProcessHoldsWhateverItsAge)
+TEST_F(InstanciaUnicaTest, LockOfALiveProcessHoldsWhateverItsAge)
 {
     const pid_t pid = Child(
         [&] {
-            static SingleInstance held(folder());
-            return held.TryAcquire(QStringLiteral("KZ947"));
+            static InstanciaUnica held(folder());
+            return held.IntentaTomar(QStringLiteral("KZ947"));
         },
         true);
     ChildGuard guard{pid};
-    SingleInstance mine(folder());
-    EXPECT_FALSE(mine.TryAcquire(QStringLiteral("KZ947")));
+    InstanciaUnica mine(folder());
+    EXPECT_FALSE(mine.IntentaTomar(QStringLiteral("KZ947")));
     // Age alone must not make it stale: a copy may run all day.
-    const QString path = mine.LockPath(QStringLiteral("KZ947"));
+    const QString path = mine.RutaBloqueo(QStringLiteral("KZ947"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
     f.close();
-    EXPECT_FALSE(mine.TryAcquire(QStringLiteral("KZ947")));
+    EXPECT_FALSE(mine.IntentaTomar(QStringLiteral("KZ947")));
 
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     guard.pid = 0;
-    EXPECT_TRUE(mine.TryAcquire(QStringLiteral("KZ947"))) << "the holder is gone";
+    EXPECT_TRUE(mine.IntentaTomar(QStringLiteral("KZ947"))) << "the holder is gone";
 }
 
-TEST_F(SingleInstanceTest, StaleLockOfADeadProcessIsTakenOver)
+TEST_F(InstanciaUnicaTest, StaleLockOfADeadProcessIsTakenOver)
 {
     const pid_t pid = Child(
         [&] {
-            auto* held = new SingleInstance(folder());
-            return held->TryAcquire(QStringLiteral("KZ947"));
+            auto* held = new InstanciaUnica(folder());
+            return held->IntentaTomar(QStringLiteral("KZ947"));
         },
         false);
     waitpid(pid, nullptr, 0);
-    SingleInstance mine(folder());
-    ASSERT_TRUE(QFile::exists(mine.LockPath(QStringLiteral("KZ947")))) << "the dead process left its lock";
-    EXPECT_TRUE(mine.TryAcquire(QStringLiteral("KZ947")));
+    InstanciaUnica mine(folder());
+    ASSERT_TRUE(QFile::exists(mine.RutaBloqueo(QStringLiteral("KZ947")))) << "the dead process left its lock";
+    EXPECT_TRUE(mine.IntentaTomar(QStringLiteral("KZ947")));
 }
 
 // A process killed between creating its lock and writing its owner leaves a lock that
 // names nobody: no live process holds it, so it is taken over.
-TEST_F(SingleInstanceTest, ALockWhoseOwnerCannotBeReadIsTakenOver)
+TEST_F(InstanciaUnicaTest, ALockWhoseOwnerCannotBeReadIsTakenOver)
 {
     const struct {
         const char* what;
@@ -143,24 +143,24 @@ TEST_F(SingleInstanceTest, ALockWhoseOwnerCannotBeReadIsTakenOver)
         {"binary", QByteArray("\0\xff\x01", 3)},
     };
     for (const auto& c : cases) {
-        SingleInstance mine(folder());
-        const QString path = mine.LockPath(QStringLiteral("KZ947"));
+        InstanciaUnica mine(folder());
+        const QString path = mine.RutaBloqueo(QStringLiteral("KZ947"));
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << c.what;
         f.write(c.contenido);
         f.close();
-        EXPECT_EQ(mine.Toma(QStringLiteral("KZ947")), SingleInstance::Resultado::Tomado) << c.what;
-        SingleInstance other(folder());
-        EXPECT_EQ(other.Toma(QStringLiteral("KZ947")), SingleInstance::Resultado::OtraCopia) << c.what;
+        EXPECT_EQ(mine.Toma(QStringLiteral("KZ947")), InstanciaUnica::Resultado::Tomado) << c.what;
+        InstanciaUnica other(folder());
+        EXPECT_EQ(other.Toma(QStringLiteral("KZ947")), InstanciaUnica::Resultado::OtraCopia) << c.what;
     }
 }
 
 // The same empty lock, while the process that made it is still writing it (it holds it
 // from its creation): it is that process's, not stale.
-TEST_F(SingleInstanceTest, AnEmptyLockALiveProcessHoldsIsNotTaken)
+TEST_F(InstanciaUnicaTest, AnEmptyLockALiveProcessHoldsIsNotTaken)
 {
-    SingleInstance mine(folder());
-    const QString path = mine.LockPath(QStringLiteral("KZ947"));
+    InstanciaUnica mine(folder());
+    const QString path = mine.RutaBloqueo(QStringLiteral("KZ947"));
     const pid_t pid = Child(
         [&] {
             const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL, 0666);
@@ -168,49 +168,49 @@ TEST_F(SingleInstanceTest, AnEmptyLockALiveProcessHoldsIsNotTaken)
         },
         true);
     ChildGuard guard{pid};
-    EXPECT_EQ(mine.Toma(QStringLiteral("KZ947")), SingleInstance::Resultado::OtraCopia);
+    EXPECT_EQ(mine.Toma(QStringLiteral("KZ947")), InstanciaUnica::Resultado::OtraCopia);
     EXPECT_TRUE(QFile::exists(path));
 
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     guard.pid = 0;
-    EXPECT_EQ(mine.Toma(QStringLiteral("KZ947")), SingleInstance::Resultado::Tomado);
+    EXPECT_EQ(mine.Toma(QStringLiteral("KZ947")), InstanciaUnica::Resultado::Tomado);
 }
 
 // A lock that cannot be written is not another copy: it says why, and leaves nothing.
-TEST_F(SingleInstanceTest, ALockThatCannotBeWrittenIsToldApart)
+TEST_F(InstanciaUnicaTest, ALockThatCannotBeWrittenIsToldApart)
 {
     QFile regular(dir_.filePath(QStringLiteral("archivo")));
     ASSERT_TRUE(regular.open(QIODevice::WriteOnly));
     regular.close();
     {
-        SingleInstance s(dir_.filePath(QStringLiteral("archivo/run")));
-        EXPECT_EQ(s.Toma(QStringLiteral("0947REP")), SingleInstance::Resultado::NoSeEscribe);
+        InstanciaUnica s(dir_.filePath(QStringLiteral("archivo/run")));
+        EXPECT_EQ(s.Toma(QStringLiteral("0947REP")), InstanciaUnica::Resultado::NoSeEscribe);
         EXPECT_EQ(s.Error(), QString::fromLocal8Bit(std::strerror(ENOTDIR)));
-        EXPECT_FALSE(s.IsHeld());
+        EXPECT_FALSE(s.EstaTomada());
     }
     {
         // A full disk: the file is made, its owner cannot be written.
-        SingleInstance s(folder());
+        InstanciaUnica s(folder());
         {
             LimiteArchivos lleno(0);
-            EXPECT_EQ(s.Toma(QStringLiteral("0947REP")), SingleInstance::Resultado::NoSeEscribe);
+            EXPECT_EQ(s.Toma(QStringLiteral("0947REP")), InstanciaUnica::Resultado::NoSeEscribe);
         }
         EXPECT_EQ(s.Error(), QString::fromLocal8Bit(std::strerror(EFBIG)));
-        EXPECT_FALSE(s.IsHeld());
+        EXPECT_FALSE(s.EstaTomada());
         EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("0947REP*")}, QDir::Files | QDir::Hidden), QStringList{})
             << "nothing left behind";
-        EXPECT_EQ(s.Toma(QStringLiteral("0947REP")), SingleInstance::Resultado::Tomado) << "once there is room";
+        EXPECT_EQ(s.Toma(QStringLiteral("0947REP")), InstanciaUnica::Resultado::Tomado) << "once there is room";
     }
 }
 
-TEST(SingleInstanceFolder, DefaultsToAWritableFolder)
+TEST(InstanciaUnicaCarpeta, DefaultsToAWritableFolder)
 {
-    SingleInstance s;
-    const QString path = s.LockPath(QStringLiteral("platform_process_tests_probe"));
-    EXPECT_TRUE(path.startsWith(SingleInstance::DefaultFolder()));
-    EXPECT_TRUE(s.TryAcquire(QStringLiteral("platform_process_tests_probe")));
-    s.Release();
+    InstanciaUnica s;
+    const QString path = s.RutaBloqueo(QStringLiteral("platform_process_tests_probe"));
+    EXPECT_TRUE(path.startsWith(InstanciaUnica::CarpetaPredeterminada()));
+    EXPECT_TRUE(s.IntentaTomar(QStringLiteral("platform_process_tests_probe")));
+    s.Suelta();
     EXPECT_FALSE(QFile::exists(path));
 }
 
