@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include <fcntl.h>
@@ -31,8 +33,12 @@ bool SinDueno(const QLockFile& bloqueo)
 }
 
 // A lock file whose owner cannot be read is left by a process killed between creating it
-// and writing it. Its writer holds an flock on it from the moment it is created, so one
-// that nobody holds is stale and goes; one being written now is left alone.
+// and writing it. Its writer locks it (flock) right after creating it, so one that nobody
+// holds is stale, unless it is so young that its writer may not have locked it yet: a copy
+// starting this moment. Only an older one goes; the age is that of the file opened, not of
+// whatever holds the name by then.
+constexpr qint64 kSegundosCreandose = 5;
+
 bool QuitaSinDueno(const QString& ruta, const QLockFile& bloqueo)
 {
     if (!SinDueno(bloqueo))
@@ -43,8 +49,10 @@ bool QuitaSinDueno(const QString& ruta, const QLockFile& bloqueo)
         return errno == ENOENT;   // gone already
     bool quitado = false;
     struct stat abierto {}, ahora {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &abierto) == 0 && ::stat(nombre.constData(), &ahora) == 0
-        && abierto.st_dev == ahora.st_dev && abierto.st_ino == ahora.st_ino && SinDueno(bloqueo))
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &abierto) == 0
+        && std::llabs(qint64(std::time(nullptr)) - qint64(abierto.st_mtime)) > kSegundosCreandose
+        && ::stat(nombre.constData(), &ahora) == 0 && abierto.st_dev == ahora.st_dev && abierto.st_ino == ahora.st_ino
+        && SinDueno(bloqueo))
         quitado = ::unlink(nombre.constData()) == 0;
     ::close(fd);
     return quitado;

@@ -1,8 +1,9 @@
 #pragma once
 // One running copy per program: a lock file in the user's runtime folder, held for as
-// long as the object lives (or until TerminaPrograma). A lock left by a dead process, or
-// one whose owner cannot be read (a process killed before it wrote it) and that no live
-// process holds, is taken over.
+// long as the object lives (or until TerminaPrograma). A lock left by a dead process is
+// taken over; so is one whose owner cannot be read (a process killed before it wrote it)
+// once no live process holds it and it is some seconds old: a younger one may be another
+// copy that is making it now.
 #include <QString>
 
 #include <memory>

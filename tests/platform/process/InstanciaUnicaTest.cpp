@@ -130,33 +130,50 @@ TEST_F(InstanciaUnicaTest, StaleLockOfADeadProcessIsTakenOver)
 }
 
 // A process killed between creating its lock and writing its owner leaves a lock that
-// names nobody: no live process holds it, so it is taken over.
-TEST_F(InstanciaUnicaTest, ALockWhoseOwnerCannotBeReadIsTakenOver)
+// names nobody: no live process holds it, so once it is some seconds old it is taken
+// over. A younger one may be a copy starting this moment, between making the file and
+// locking it: that one is left.
+TEST_F(InstanciaUnicaTest, ALockWhoseOwnerCannotBeReadIsTakenOverOnceItIsSomeSecondsOld)
 {
     const struct {
         const char* what;
         QByteArray contenido;
+        bool aCualquierEdad;   // it reads as the lock of a process that is not running
     } cases[] = {
-        {"empty", {}},
-        {"owner cut", "12"},
-        {"not a pid", "abc\nKZ947\nhost\n"},
-        {"binary", QByteArray("\0\xff\x01", 3)},
+        {"empty", {}, false},
+        {"owner cut", "12", true},
+        {"not a pid", "abc\nKZ947\nhost\n", false},
+        {"binary", QByteArray("\0\xff\x01", 3), false},
     };
     for (const auto& c : cases) {
-        InstanciaUnica mine(folder());
-        const QString path = mine.RutaBloqueo(QStringLiteral("KZ947"));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << c.what;
-        f.write(c.contenido);
-        f.close();
-        EXPECT_EQ(mine.Toma(QStringLiteral("KZ947")), InstanciaUnica::Resultado::Tomado) << c.what;
-        InstanciaUnica other(folder());
-        EXPECT_EQ(other.Toma(QStringLiteral("KZ947")), InstanciaUnica::Resultado::OtraCopia) << c.what;
+        for (int segundos : {0, 2, 6, 3600}) {
+            SCOPED_TRACE(segundos);
+            InstanciaUnica mine(folder());
+            const QString path = mine.RutaBloqueo(QStringLiteral("KZ947"));
+            QFile::remove(path);
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << c.what;
+            f.write(c.contenido);
+            f.flush();
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-segundos), QFileDevice::FileModificationTime));
+            f.close();
+            if (segundos < 5 && !c.aCualquierEdad) {
+                EXPECT_EQ(mine.Toma(QStringLiteral("KZ947")), InstanciaUnica::Resultado::OtraCopia) << c.what;
+                EXPECT_EQ((f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no existe>")).toStdString(),
+                          c.contenido.toStdString())
+                    << c.what;
+                f.close();
+                continue;
+            }
+            EXPECT_EQ(mine.Toma(QStringLiteral("KZ947")), InstanciaUnica::Resultado::Tomado) << c.what;
+            InstanciaUnica other(folder());
+            EXPECT_EQ(other.Toma(QStringLiteral("KZ947")), InstanciaUnica::Resultado::OtraCopia) << c.what;
+        }
     }
 }
 
-// The same empty lock, while the process that made it is still writing it (it holds it
-// from its creation): it is that process's, not stale.
+// The same empty lock, whatever its age, while the process that made it is still writing
+// it (it holds it from its creation): it is that process's, not stale.
 TEST_F(InstanciaUnicaTest, AnEmptyLockALiveProcessHoldsIsNotTaken)
 {
     InstanciaUnica mine(folder());
@@ -168,6 +185,10 @@ TEST_F(InstanciaUnicaTest, AnEmptyLockALiveProcessHoldsIsNotTaken)
         },
         true);
     ChildGuard guard{pid};
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    f.close();
     EXPECT_EQ(mine.Toma(QStringLiteral("KZ947")), InstanciaUnica::Resultado::OtraCopia);
     EXPECT_TRUE(QFile::exists(path));
 
