@@ -4,6 +4,7 @@
 #include "declaration/Frm947_revision.h"
 #include "declaration/amounts/Importes.h"
 
+#include "common/ArchivoAtomico.h"
 #include "common/Cp1252.h"
 #include "common/Runtime.h"
 #include "platform/db/Database.h"
@@ -66,7 +67,8 @@ class ListaInconsistencias {
 public:
     explicit ListaInconsistencias(const QString& ruta) : file_(ruta) {}
 
-    bool Abre() { return file_.open(QIODevice::WriteOnly | QIODevice::Truncate); }
+    // The host folder is shared: a link planted at the list's name is replaced, not written through.
+    bool Abre() { return zav::AbreSinEnlace(file_, file_.fileName(), QIODevice::WriteOnly | QIODevice::Truncate); }
 
     void Falla(const QString& mensaje)
     {

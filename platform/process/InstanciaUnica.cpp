@@ -77,7 +77,10 @@ QString PorQueNoSeEscribe(const QString& ruta)
 }
 } // namespace
 
-InstanciaUnica::InstanciaUnica(const QString& carpeta) : carpeta_(carpeta.isEmpty() ? CarpetaPredeterminada() : carpeta) {}
+InstanciaUnica::InstanciaUnica(const QString& carpeta)
+    : carpeta_(carpeta.isEmpty() ? CarpetaPredeterminada() : carpeta)
+{
+}
 
 InstanciaUnica::~InstanciaUnica() { Suelta(); }
 

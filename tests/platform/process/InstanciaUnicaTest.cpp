@@ -155,7 +155,8 @@ TEST_F(InstanciaUnicaTest, ALockWhoseOwnerCannotBeReadIsTakenOverOnceItIsSomeSec
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << c.what;
             f.write(c.contenido);
             f.flush();
-            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-segundos), QFileDevice::FileModificationTime));
+            ASSERT_TRUE(
+                f.setFileTime(QDateTime::currentDateTime().addSecs(-segundos), QFileDevice::FileModificationTime));
             f.close();
             if (segundos < 5 && !c.aCualquierEdad) {
                 EXPECT_EQ(mine.Toma(QStringLiteral("KZ947")), InstanciaUnica::Resultado::OtraCopia) << c.what;

@@ -65,9 +65,9 @@ TEST_F(TrasUnKill, ALockThatCannotBeWrittenIsSaidAsSuch)
     EXPECT_EQ(QDir(Run()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
-// Kills of the programs while they write leave NAME.~ and eight hexadecimal digits in RPT,
-// TMP and the Windows folder. The next run removes them where it writes, and leaves a
-// temporary file a live writer holds.
+// Kills of the programs while they write leave NAME.~zav and sixteen hexadecimal digits
+// in RPT, TMP and the Windows folder. The next run removes them where it writes, and
+// leaves a temporary file a live writer holds.
 TEST_F(TrasUnKill, TemporaryFilesOfKilledRunsGoAtTheNextRun)
 {
     const QString rpt = Host() + QStringLiteral("/RPT/");
@@ -85,11 +85,11 @@ TEST_F(TrasUnKill, TemporaryFilesOfKilledRunsGoAtTheNextRun)
     ini.write(config);
     ini.close();
 
-    const QStringList huerfanos{rpt + QStringLiteral("00000001.PRN.~0badf00d"),
-                                rpt + QStringLiteral("0947201305000012345.PRN.~12345678"),
-                                rpt + QStringLiteral("0947201305000012345.txt.~00c0ffee"),
-                                tmp + QStringLiteral("0947201305000012345.TXT.~abcdef01"),
-                                windows + QStringLiteral("KZ000.INI.~1234abcd")};
+    const QStringList huerfanos{rpt + QStringLiteral("00000001.PRN.~zav000000000badf00d"),
+                                rpt + QStringLiteral("0947201305000012345.PRN.~zav0123456789abcdef"),
+                                rpt + QStringLiteral("0947201305000012345.txt.~zav0000000000c0ffee"),
+                                tmp + QStringLiteral("0947201305000012345.TXT.~zavabcdef0123456789"),
+                                windows + QStringLiteral("KZ000.INI.~zav1234abcd1234abcd")};
     for (const QString& h : huerfanos) {
         QFile f(h);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << h.toStdString();
