@@ -4,6 +4,7 @@
 #include "common/Paths.h"
 #include "printing/ImpRep.h"
 #include "printing/report/LectorReporte.h"
+#include "tests/support/EnlacePlantado.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -86,13 +87,8 @@ TEST_F(ReporteDeclaracion, UnEnlaceConElNombreDelReporteNoSeSigue)
     QTemporaryDir otra;
     ASSERT_TRUE(otra.isValid());
     const QString propio = otra.filePath(QStringLiteral("notas.txt"));
-    {
-        QFile f(propio);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("notas propias\n");
-    }
     const QString reporte = zav::JoinPath(App().gRutaRpt, QStringLiteral("00000001.PRN"));
-    ASSERT_TRUE(QFile::link(propio, reporte));
+    ASSERT_TRUE(PlantaEnlace(reporte, propio, "notas propias\n"));
     cargaDeclaracion(QStringLiteral("agrario_2012_sistema_a.txt"));
     ASSERT_EQ(GeneraReporteDeclaracion(), QStringLiteral("00000001.PRN"));
     EXPECT_TRUE(lee(propio) == "notas propias\n") << "written through: " << lee(propio).left(80).toStdString();

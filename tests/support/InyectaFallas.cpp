@@ -42,6 +42,16 @@ bool FallaSync(int fd)
     return texto && *texto && RutaDe(fd, ruta, sizeof ruta) && std::strstr(ruta, texto);
 }
 
+// The system's call of that name, or EIO for a file the test names.
+int Sincroniza(int fd, const char* llamada)
+{
+    if (FallaSync(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return Siguiente<int (*)(int)>(llamada)(fd);
+}
+
 bool TerminaEn(const char* texto, const char* fin)
 {
     const size_t n = std::strlen(texto), m = std::strlen(fin);
@@ -68,25 +78,9 @@ void PausaAntesDeBloquear(int fd)
 
 extern "C" {
 
-int fsync(int fd)
-{
-    if (FallaSync(fd)) {
-        errno = EIO;
-        return -1;
-    }
-    static const auto real = Siguiente<int (*)(int)>("fsync");
-    return real(fd);
-}
+int fsync(int fd) { return Sincroniza(fd, "fsync"); }
 
-int fdatasync(int fd)
-{
-    if (FallaSync(fd)) {
-        errno = EIO;
-        return -1;
-    }
-    static const auto real = Siguiente<int (*)(int)>("fdatasync");
-    return real(fd);
-}
+int fdatasync(int fd) { return Sincroniza(fd, "fdatasync"); }
 
 int flock(int fd, int operacion)
 {

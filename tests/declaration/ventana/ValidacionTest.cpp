@@ -20,6 +20,7 @@
 
 #include "common/Cp1252.h"
 #include "common/Runtime.h"
+#include "tests/support/EnlacePlantado.h"
 
 #include <functional>
 
@@ -79,14 +80,9 @@ TEST_F(Validacion, TheListFileNeverWritesThroughALinkAtItsName)
     QTemporaryDir otra;
     ASSERT_TRUE(otra.isValid());
     const QString propio = otra.filePath(QStringLiteral("notas.txt"));
-    {
-        QFile f(propio);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("notas propias\n");
-    }
     const QString mens = App().gSysPath + QStringLiteral("Mens.txt");
     QFile::remove(mens);
-    ASSERT_TRUE(QFile::link(propio, mens));
+    ASSERT_TRUE(PlantaEnlace(mens, propio, "notas propias\n"));
     Frm947& f = Completa();
     f.TxtTelefono->SetText(QStringLiteral("12345"));
     f.ValidaDeclaracion();

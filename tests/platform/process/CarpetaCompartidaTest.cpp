@@ -1,6 +1,7 @@
 // The real programs in a host folder that the users of one machine share: a link another
 // user planted under a name a program writes, two copies of a program started together.
 #include "tests/platform/process/HostPrueba.h"
+#include "tests/support/EnlacePlantado.h"
 
 #include <QFileInfo>
 
@@ -16,12 +17,7 @@ protected:
     {
         const QString propio =
             tmp_.filePath(QStringLiteral("propios/") + QString(nombre).replace(QLatin1Char('/'), QLatin1Char('_')));
-        EXPECT_TRUE(QDir().mkpath(QFileInfo(propio).absolutePath()));
-        QFile f(propio);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Propio(nombre));
-        f.close();
-        EXPECT_TRUE(QFile::link(propio, Host() + QLatin1Char('/') + nombre)) << nombre.toStdString();
+        EXPECT_TRUE(PlantaEnlace(Host() + QLatin1Char('/') + nombre, propio, Propio(nombre))) << nombre.toStdString();
         return propio;
     }
     static QByteArray Propio(const QString& nombre) { return "notas propias, no " + nombre.toUtf8() + "\n"; }
