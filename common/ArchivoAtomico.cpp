@@ -20,7 +20,7 @@ namespace {
 
 QString textoErrno(int numero) { return QString::fromLocal8Bit(std::strerror(numero)); }
 
-// A symbolic link is followed, so that the file it names is the one replaced.
+// The file a symbolic link at ruta names, to be replaced in its place.
 QString archivoReal(const QString& ruta)
 {
     const QFileInfo fi(ruta);
@@ -41,13 +41,27 @@ void sincronizaCarpeta(const QString& ruta)
     ::close(fd);
 }
 
-// A temporary name of ours: something, ".~" and eight lower-case hexadecimal digits.
+// The temporary name: the target's, this mark and sixteen lower-case hexadecimal digits.
+// Only a name of that whole shape is taken for a writer's own: a user's file called
+// informe.~20240101, or a name of another shape (the eight digits of an earlier version
+// among them), is never taken for one.
+constexpr char kMarcaTemporal[] = ".~zav";
+constexpr size_t kLargoMarca = sizeof kMarcaTemporal - 1;
+constexpr int kCifrasTemporal = 16;
+
+QString nombreTemporal(const QString& destino)
+{
+    const QString cifras = QString::number(QRandomGenerator::system()->generate64(), 16);
+    return destino + QLatin1String(kMarcaTemporal) + cifras.rightJustified(kCifrasTemporal, QLatin1Char('0'));
+}
+
 bool esTemporal(const char* nombre)
 {
     const size_t n = std::strlen(nombre);
-    if (n < 11 || nombre[n - 10] != '.' || nombre[n - 9] != '~')
+    if (n <= kLargoMarca + kCifrasTemporal
+        || std::memcmp(nombre + n - kCifrasTemporal - kLargoMarca, kMarcaTemporal, kLargoMarca) != 0)
         return false;
-    for (size_t i = n - 8; i < n; ++i) {
+    for (size_t i = n - kCifrasTemporal; i < n; ++i) {
         const char c = nombre[i];
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
             return false;
@@ -91,7 +105,10 @@ void quitaTemporalesHuerfanos(int carpeta)
 
 } // namespace
 
-ArchivoAtomico::ArchivoAtomico(const QString& destino) : destino_(archivoReal(destino)) {}
+ArchivoAtomico::ArchivoAtomico(const QString& destino, Enlace enlace)
+    : destino_(enlace == Enlace::Sigue ? archivoReal(destino) : destino)
+{
+}
 
 ArchivoAtomico::~ArchivoAtomico() { Descarta(); }
 
@@ -109,11 +126,12 @@ bool ArchivoAtomico::Abre()
 {
     Descarta();
     error_.clear();
-    const QFileInfo fi(destino_);
-    if (fi.exists() && !fi.isFile())
+    struct stat actual {};
+    if (::lstat(QFile::encodeName(destino_).constData(), &actual) == 0 && !S_ISREG(actual.st_mode)
+        && !S_ISLNK(actual.st_mode))
         return falla(textoErrno(EISDIR));
-    const int carpeta =
-        ::open(QFile::encodeName(fi.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int carpeta = ::open(QFile::encodeName(QFileInfo(destino_).absolutePath()).constData(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (carpeta >= 0) {
         quitaTemporalesHuerfanos(carpeta);
         // Held shared while the temporary file is made and locked: no cleaner of
@@ -129,31 +147,37 @@ bool ArchivoAtomico::Abre()
 
 bool ArchivoAtomico::creaTemporal()
 {
+    // A link is replaced as a new file is made: only a regular file passes its mode on.
     struct stat anterior {};
-    const bool reemplaza = ::stat(QFile::encodeName(destino_).constData(), &anterior) == 0;
+    const bool reemplaza =
+        ::lstat(QFile::encodeName(destino_).constData(), &anterior) == 0 && S_ISREG(anterior.st_mode);
     for (int intento = 0; intento < 100; ++intento) {
-        const QString nombre = destino_ + QStringLiteral(".~")
-                               + QString::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, QLatin1Char('0'));
-        archivo_.setFileName(nombre);
-        if (archivo_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            // The lock lives on a second descriptor, so that it holds until the rename
-            // is done, after the file itself is closed.
-            bloqueo_ = ::fcntl(archivo_.handle(), F_DUPFD_CLOEXEC, 0);
-            if (bloqueo_ < 0 || ::flock(bloqueo_, LOCK_EX | LOCK_NB) != 0)
-                return falla(textoErrno(errno));
-            // The replaced file's mode goes to its replacement (the new file's mode is
-            // the process's default).
-            if (reemplaza && ::fchmod(archivo_.handle(), anterior.st_mode & 07777) != 0)
-                return falla(textoErrno(errno));
-            return true;
+        const QString nombre = nombreTemporal(destino_);
+        // Made new: whatever holds the name already (another writer's file, a link planted
+        // there) is not opened, and another name is taken.
+        const int fd = ::open(QFile::encodeName(nombre).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return falla(textoErrno(errno));
         }
-        if (QFileInfo::exists(nombre))
-            continue; // another writer's temporary file: take another name
-        const QString texto = archivo_.errorString();
-        archivo_.setFileName(QString());
-        return falla(texto);
+        temporal_ = nombre;
+        if (!archivo_.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return falla(archivo_.errorString());
+        }
+        // The lock lives on a second descriptor, so that it holds until the rename is
+        // done, after the file itself is closed.
+        bloqueo_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (bloqueo_ < 0 || ::flock(bloqueo_, LOCK_EX | LOCK_NB) != 0)
+            return falla(textoErrno(errno));
+        // The replaced file's mode goes to its replacement (the new file's mode is the
+        // process's default).
+        if (reemplaza && ::fchmod(fd, anterior.st_mode & 07777) != 0)
+            return falla(textoErrno(errno));
+        return true;
     }
-    archivo_.setFileName(QString());
     return falla(textoErrno(EEXIST));
 }
 
@@ -183,9 +207,11 @@ bool ArchivoAtomico::Confirma()
     archivo_.close();
     if (archivo_.error() != QFileDevice::NoError)
         return falla(archivo_.errorString());
-    if (std::rename(QFile::encodeName(archivo_.fileName()).constData(), QFile::encodeName(destino_).constData()) != 0)
+    // The rename replaces whatever has the target's name, a link included, and never
+    // writes where a link points.
+    if (std::rename(QFile::encodeName(temporal_).constData(), QFile::encodeName(destino_).constData()) != 0)
         return falla(textoErrno(errno));
-    archivo_.setFileName(QString());
+    temporal_.clear();
     sueltaBloqueo();
     sincronizaCarpeta(destino_);
     return true;
@@ -195,9 +221,9 @@ void ArchivoAtomico::Descarta()
 {
     if (archivo_.isOpen())
         archivo_.close();
-    if (!archivo_.fileName().isEmpty()) {
-        QFile::remove(archivo_.fileName());
-        archivo_.setFileName(QString());
+    if (!temporal_.isEmpty()) {
+        ::unlink(QFile::encodeName(temporal_).constData());
+        temporal_.clear();
     }
     sueltaBloqueo();
 }
@@ -215,14 +241,51 @@ bool EscribeCompleto(QFile& f, const char* datos, qsizetype n)
     return true;
 }
 
-bool EscribeArchivoEntero(const QString& ruta, const QByteArray& bytes, QString* error)
+bool EscribeArchivoEntero(const QString& ruta, const QByteArray& bytes, QString* error, Enlace enlace)
 {
-    ArchivoAtomico archivo(ruta);
+    ArchivoAtomico archivo(ruta, enlace);
     if (archivo.Abre() && archivo.Escribe(bytes) && archivo.Confirma())
         return true;
     if (error)
         *error = archivo.Error();
     return false;
+}
+
+bool AbreSinEnlace(QFile& f, const QString& ruta, QIODevice::OpenMode modo, QString* error)
+{
+    const bool escribe = modo & QIODevice::WriteOnly;
+    int banderas = O_NOFOLLOW | O_CLOEXEC;
+    if (!escribe)
+        banderas |= O_RDONLY;
+    else if (modo & QIODevice::Append)
+        banderas |= ((modo & QIODevice::ReadOnly) ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    else if (modo & QIODevice::ReadOnly)
+        banderas |= O_RDWR | O_CREAT | ((modo & QIODevice::Truncate) ? O_TRUNC : 0);
+    else
+        banderas |= O_WRONLY | O_CREAT | O_TRUNC;
+    const QByteArray nombre = QFile::encodeName(ruta);
+    int fd = -1;
+    for (int intento = 0; intento < 3; ++intento) {
+        fd = ::open(nombre.constData(), banderas, 0666);
+        if (fd >= 0 || errno != ELOOP || !escribe)
+            break;
+        // A link at the name: it goes, and the file is made anew in its place.
+        if (::unlink(nombre.constData()) != 0 && errno != ENOENT)
+            break;
+        errno = ELOOP;
+    }
+    if (fd < 0) {
+        if (error)
+            *error = textoErrno(errno);
+        return false;
+    }
+    if (!f.open(fd, modo, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
 }
 
 } // namespace zav

@@ -7,16 +7,23 @@
 
 namespace zav {
 
-// The new content goes to a temporary file beside the target (NAME.~ and eight hexadecimal
-// digits), written without a buffer so that every failure shows where it happens. Confirma
-// syncs it to disk and renames it over the target, which keeps its mode; until then the
-// target is untouched. A failure, Descarta or the destructor removes the temporary file.
-// Only a regular file (or a missing one) is replaced. The temporary file is locked while
-// it lives; Abre first removes the temporary files of that folder that nobody holds, left
-// by a writer that was killed.
+// What a symbolic link at the target's name means. The host folder is shared by the users
+// of the machine, and the names written there can be told in advance: a link another user
+// planted there is replaced, never written through. The configuration file, which the
+// user may keep elsewhere, is written where its link points.
+enum class Enlace { Reemplaza, Sigue };
+
+// The new content goes to a temporary file beside the target (NAME.~zav and sixteen
+// hexadecimal digits), made new (never through a link at that name) and written without a
+// buffer so that every failure shows where it happens. Confirma syncs it to disk and
+// renames it over the target, which keeps its mode; until then the target is untouched. A
+// failure, Descarta or the destructor removes the temporary file. Only a regular file, a
+// link (see Enlace) or a missing one is replaced. The temporary file is locked while it
+// lives; Abre first removes the temporary files of that folder that nobody holds, left by
+// a writer that was killed.
 class ArchivoAtomico {
 public:
-    explicit ArchivoAtomico(const QString& destino);
+    explicit ArchivoAtomico(const QString& destino, Enlace enlace = Enlace::Reemplaza);
     ~ArchivoAtomico();
     ArchivoAtomico(const ArchivoAtomico&) = delete;
     ArchivoAtomico& operator=(const ArchivoAtomico&) = delete;
@@ -38,7 +45,7 @@ public:
     void Descarta();
 
     const QString& Destino() const { return destino_; }
-    QString Temporal() const { return archivo_.fileName(); }
+    const QString& Temporal() const { return temporal_; }
     // The system's text of the first failure.
     const QString& Error() const { return error_; }
     // The folder of the target exists (a failed Abre may be told apart by it).
@@ -50,6 +57,7 @@ private:
     void sueltaBloqueo();
 
     QString destino_;
+    QString temporal_;
     QFile archivo_;
     QString error_;
     int bloqueo_ = -1;   // holds the temporary file's lock
@@ -61,6 +69,13 @@ bool EscribeCompleto(QFile& f, const char* datos, qsizetype n);
 
 // bytes as the whole content of ruta, through an ArchivoAtomico. False when any step
 // failed; ruta is then as it was, and *error (when given) says why.
-bool EscribeArchivoEntero(const QString& ruta, const QByteArray& bytes, QString* error = nullptr);
+bool EscribeArchivoEntero(const QString& ruta, const QByteArray& bytes, QString* error = nullptr,
+                          Enlace enlace = Enlace::Reemplaza);
+
+// Opens ruta in f (a file written or read in place, in a folder other users share) without
+// following a symbolic link at its name. To write, a link there is removed and a new file
+// made in its place; to read, it is refused (ELOOP). False, with the system's reason in
+// *error (when given), when it cannot.
+bool AbreSinEnlace(QFile& f, const QString& ruta, QIODevice::OpenMode modo, QString* error = nullptr);
 
 } // namespace zav

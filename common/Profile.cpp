@@ -208,8 +208,9 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
     }
 
     // Temporary file beside the target, synced to disk, then renamed over it: a crash or a
-    // full disk leaves the old file or the new one, never a cut one.
-    return EscribeArchivoEntero(path, out, error);
+    // full disk leaves the old file or the new one, never a cut one. A configuration kept
+    // elsewhere behind a link is written there.
+    return EscribeArchivoEntero(path, out, error, Enlace::Sigue);
 }
 
 } // namespace zav

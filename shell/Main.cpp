@@ -3,8 +3,8 @@
 #include "platform/db/Database.h"
 #include "platform/hostsuite/clsUtilitarios.h"
 #include "platform/process/cWindows.h"
+#include "platform/process/InstanciaUnica.h"
 #include "platform/process/ProgramEnd.h"
-#include "platform/process/SingleInstance.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/modulo/AppState.h"
 #include "shell/MDIFrm.h"
@@ -30,14 +30,14 @@ int Main()
             zav::TerminaPrograma(0);
         }
     }
-    static zav::SingleInstance instancia;
+    static zav::InstanciaUnica instancia;
     switch (instancia.Toma(QStringLiteral("KZ947"))) {
-    case zav::SingleInstance::Resultado::Tomado: break;
-    case zav::SingleInstance::Resultado::OtraCopia:
+    case zav::InstanciaUnica::Resultado::Tomado: break;
+    case zav::InstanciaUnica::Resultado::OtraCopia:
         zav::MsgBox(QStringLiteral("La Aplicación ya se encuentra en ejecución"), 64, QStringLiteral("Quorvan"));
         zav::TerminaPrograma(0);
-    case zav::SingleInstance::Resultado::NoSeEscribe:
-        zav::MsgBox(zav::TextoBloqueoNoEscrito(instancia.LockPath(QStringLiteral("KZ947")), instancia.Error()), 16,
+    case zav::InstanciaUnica::Resultado::NoSeEscribe:
+        zav::MsgBox(zav::TextoBloqueoNoEscrito(instancia.RutaBloqueo(QStringLiteral("KZ947")), instancia.Error()), 16,
                     QStringLiteral("Quorvan"));
         zav::TerminaPrograma(1);
     }

@@ -103,14 +103,16 @@ QString RutaTraza() { return ResolvePath(JoinPath(QDir::currentPath(), QStringLi
 
 void GrabaTraza(const QString& texto)
 {
-    QFile traza(RutaTraza());
-    // Unbuffered: a write that fails says so here, not when the file is closed.
-    if (!traza.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        throw RuntimeError(75, traza.errorString());
+    QFile traza;
+    QString error;
+    // Unbuffered: a write that fails says so here, not when the file is closed. The host
+    // folder is shared: a link planted at the trace's name is not appended through.
+    if (!AbreSinEnlace(traza, RutaTraza(), QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, &error))
+        throw RuntimeError(75, error);
     const QByteArray linea = ToCp1252(texto) + QByteArrayLiteral("\r\n");
     const qint64 antes = traza.size();
     if (!EscribeCompleto(traza, linea.constData(), linea.size())) {
-        const QString error = traza.errorString();
+        error = traza.errorString();
         traza.resize(antes);   // no half line for the next one to run into
         throw RuntimeError(57, error);
     }

@@ -17,19 +17,21 @@ bool CopiaConstancia(const QString& base)
 {
     const QString origen = RutaEnRpt(base + QStringLiteral(".txt"));
     const QString destino = RutaEnTmp(base + QStringLiteral(".TXT"));
-    QFile entrada(origen);
+    QFile entrada;
     QString error;
     bool ok = QFileInfo(destino).absoluteDir().exists();
     QByteArray bytes;
     if (ok) {
-        ok = entrada.open(QIODevice::ReadOnly);
+        // What is read here goes to a folder the host and other users read: never a file
+        // that a link put at the rendering's name points to.
+        ok = AbreSinEnlace(entrada, origen, QIODevice::ReadOnly, &error);
         if (ok) {
             bytes = entrada.readAll();
             // Every byte that was rendered, or no copy.
             ok = entrada.error() == QFileDevice::NoError && bytes.size() == entrada.size();
+            if (!ok)
+                error = entrada.errorString();
         }
-        if (!ok)
-            error = entrada.errorString();
     }
     // Written aside, synced and renamed, so the host never reads half a receipt.
     if (ok)

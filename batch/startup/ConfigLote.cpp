@@ -6,8 +6,8 @@
 #include "common/Profile.h"
 #include "common/Runtime.h"
 #include "platform/db/Database.h"
+#include "platform/process/InstanciaUnica.h"
 #include "platform/process/ProgramEnd.h"
-#include "platform/process/SingleInstance.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QDir>
@@ -56,17 +56,17 @@ QString NombrePrograma(ProgramaLote programa)
     return QStringLiteral("TAB947");
 }
 
-std::unique_ptr<SingleInstance> ExigeInstanciaUnica(ProgramaLote programa)
+std::unique_ptr<InstanciaUnica> ExigeInstanciaUnica(ProgramaLote programa)
 {
-    auto copia = std::make_unique<SingleInstance>();
+    auto copia = std::make_unique<InstanciaUnica>();
     switch (copia->Toma(NombrePrograma(programa))) {
-    case SingleInstance::Resultado::Tomado: break;
-    case SingleInstance::Resultado::OtraCopia:
+    case InstanciaUnica::Resultado::Tomado: break;
+    case InstanciaUnica::Resultado::OtraCopia:
         MsgBox(QStringLiteral("La aplicación ya se encuentra en Ejecución"), 64,
                QStringLiteral("Presentación Telemática"));
         FallaArranque(QStringLiteral("ya se está ejecutando otra copia de %1").arg(NombrePrograma(programa)));
-    case SingleInstance::Resultado::NoSeEscribe:
-        MsgBox(TextoBloqueoNoEscrito(copia->LockPath(NombrePrograma(programa)), copia->Error()), 16,
+    case InstanciaUnica::Resultado::NoSeEscribe:
+        MsgBox(TextoBloqueoNoEscrito(copia->RutaBloqueo(NombrePrograma(programa)), copia->Error()), 16,
                QStringLiteral("Presentación Telemática"));
         FallaArranque(QStringLiteral("no se pudo escribir el archivo de bloqueo de %1").arg(NombrePrograma(programa)));
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Start-up shared by the batch programs: one copy per program, configuration, database.
 #include "batch/startup/LineaComando.h"
-#include "platform/process/SingleInstance.h"
+#include "platform/process/InstanciaUnica.h"
 
 #include <QString>
 
@@ -22,7 +22,7 @@ void EstableceFallaArranque(std::function<void(const QString& razon)> alFallar, 
 
 // Ends the program when another copy of it is running, after the message.
 // The copy is held for as long as the returned object lives.
-std::unique_ptr<SingleInstance> ExigeInstanciaUnica(ProgramaLote programa);
+std::unique_ptr<InstanciaUnica> ExigeInstanciaUnica(ProgramaLote programa);
 
 // Cuts the line and ends the program (nothing written) when a field would name a file
 // outside the work folders.

@@ -1,6 +1,6 @@
 #include "platform/process/ProgramEnd.h"
 
-#include "platform/process/SingleInstance.h"
+#include "platform/process/InstanciaUnica.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +45,7 @@ void ClearCloseHooks() { Hooks().clear(); }
         gInterceptor->lastCode_ = code;
         throw ProgramEnded{code};
     }
-    ReleaseAllSingleInstanceLocks();
+    SueltaTodasLasInstancias();
     // Like the original's End: nothing else runs, neither the windows' close handling nor
     // destructors of objects still alive (the Qt application among them).
     std::fflush(nullptr);

@@ -14,6 +14,8 @@
 #include <csignal>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,23 +113,29 @@ TEST_F(ArchivoAtomicoTest, TheReplacedFileKeepsItsMode)
     ::umask(mascara);
 }
 
-// A writer killed half way leaves NAME.~ and eight hexadecimal digits. The next write in
-// that folder removes those nobody holds, and only those: a live writer's, in this
-// process or another, stays and is still put in place; names of other shapes and other
-// folders are not touched.
+// A writer killed half way leaves NAME.~zav and sixteen hexadecimal digits. The next write
+// in that folder removes those nobody holds, and only those: a live writer's, in this
+// process or another, stays and is still put in place; a user's file with a name alike
+// (a date after "~", the shape a writer of an earlier version used), other shapes and
+// other folders are not touched.
 TEST_F(ArchivoAtomicoTest, TemporaryFilesOfKilledWritersGoAtTheNextWriteOfTheFolder)
 {
-    const QStringList huerfanos{QStringLiteral("00000001.PRN.~0badf00d"), QStringLiteral("KZ000.INI.~12345678"),
-                                QStringLiteral("0947201305000012345.TXT.~00000000")};
-    const QStringList ajenos{QStringLiteral("notas.~1234567"),      QStringLiteral("notas.~ABCDEF12"),
-                             QStringLiteral("notas.~1234567g"),     QStringLiteral(".~12345678"),
-                             QStringLiteral("notas.~123456789"),    QStringLiteral("notas.txt"),
-                             QStringLiteral("00000009.PRN.part")};
+    const QStringList huerfanos{QStringLiteral("00000001.PRN.~zav0123456789abcdef"),
+                                QStringLiteral("KZ000.INI.~zavffffffffffffffff"),
+                                QStringLiteral("0947201305000012345.TXT.~zav0000000000000000")};
+    const QStringList ajenos{
+        QStringLiteral("informe.~20240101"),          QStringLiteral("00000001.PRN.~0badf00d"),
+        QStringLiteral("notas.~1234567"),             QStringLiteral("notas.~ABCDEF12"),
+        QStringLiteral("notas.~1234567g"),            QStringLiteral(".~12345678"),
+        QStringLiteral("notas.~zav0123456789ABCDEF"), QStringLiteral("notas.~zav0123456789abcde"),
+        QStringLiteral("notas.~zav0123456789abcdef0"), QStringLiteral(".~zav0123456789abcdef"),
+        QStringLiteral("notas.~zavtemporal_abcdef0"),  QStringLiteral("notas.txt"),
+        QStringLiteral("00000009.PRN.part")};
     for (const QString& n : huerfanos + ajenos)
         pon(ruta(n), "resto");
-    ASSERT_TRUE(QDir().mkpath(ruta(QStringLiteral("sub.~abcdef01"))));
+    ASSERT_TRUE(QDir().mkpath(ruta(QStringLiteral("sub.~zav0123456789abcdef"))));
     ASSERT_TRUE(QDir().mkpath(ruta(QStringLiteral("RPT"))));
-    pon(ruta(QStringLiteral("RPT/00000003.PRN.~abcdef01")), "resto");
+    pon(ruta(QStringLiteral("RPT/00000003.PRN.~zav0123456789abcdef")), "resto");
 
     // A live writer in another process, and one in this process.
     int fds[2];
@@ -142,33 +150,62 @@ TEST_F(ArchivoAtomicoTest, TemporaryFilesOfKilledWritersGoAtTheNextWriteOfTheFol
         _exit(0);
     }
     close(fds[1]);
+    struct Mata {
+        pid_t pid;
+        ~Mata()
+        {
+            if (pid <= 0)
+                return;
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    } mata{hijo};
     char ok = 0;
     EXPECT_EQ(read(fds[0], &ok, 1), 1);
     close(fds[0]);
     ASSERT_EQ(ok, '1');
     ArchivoAtomico propio(ruta(QStringLiteral("00000008.PRN")));
     ASSERT_TRUE(propio.Abre());
-    const QStringList antes = archivos();
+    const QStringList vivos = archivos().filter(QStringLiteral(".PRN.~zav"));
+    ASSERT_EQ(vivos.size(), 2) << vivos.join(QLatin1Char(' ')).toStdString();
 
     ASSERT_TRUE(EscribeArchivoEntero(ruta(QStringLiteral("00000010.PRN")), "nuevo"));
-    QStringList esperados = antes;
-    for (const QString& n : huerfanos)
-        esperados.removeAll(n);
-    esperados << QStringLiteral("00000010.PRN");
+    QStringList esperados = ajenos + vivos;
+    esperados << QStringLiteral("00000010.PRN") << QStringLiteral("RPT") << QStringLiteral("sub.~zav0123456789abcdef");
     esperados.sort();
-    EXPECT_EQ(archivos(), esperados);
-    EXPECT_TRUE(QFile::exists(ruta(QStringLiteral("RPT/00000003.PRN.~abcdef01")))) << "another folder";
+    EXPECT_EQ(archivos().join(QLatin1Char(' ')).toStdString(), esperados.join(QLatin1Char(' ')).toStdString());
+    EXPECT_TRUE(QFile::exists(ruta(QStringLiteral("RPT/00000003.PRN.~zav0123456789abcdef")))) << "another folder";
 
     ASSERT_TRUE(propio.Escribe(QByteArray("propio")));
     EXPECT_TRUE(propio.Confirma());
     EXPECT_EQ(lee(ruta(QStringLiteral("00000008.PRN"))), "propio");
     kill(hijo, SIGKILL);
     waitpid(hijo, nullptr, 0);
+    mata.pid = 0;
 
     // Its writer killed, the other process's temporary file goes at the next write.
     ASSERT_TRUE(EscribeArchivoEntero(ruta(QStringLiteral("00000011.PRN")), "nuevo"));
     for (const QString& n : archivos())
         EXPECT_FALSE(n.startsWith(QStringLiteral("00000007.PRN"))) << n.toStdString();
+}
+
+// Another writer holds the folder while it makes its temporary file and locks it: until it
+// has, that file is not locked, and a cleaner must not take it for a killed writer's.
+TEST_F(ArchivoAtomicoTest, NoCleaningWhileAnotherWriterHoldsTheFolder)
+{
+    const QString aMedias = ruta(QStringLiteral("00000005.PRN.~zav0123456789abcdef"));
+    const int carpeta = ::open(QFile::encodeName(dir_.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(carpeta, 0);
+    ASSERT_EQ(::flock(carpeta, LOCK_SH), 0);
+    pon(aMedias, "");
+
+    ASSERT_TRUE(EscribeArchivoEntero(ruta(), "nuevo"));
+    EXPECT_TRUE(QFile::exists(aMedias)) << "taken while its writer was making it";
+    EXPECT_EQ(lee(ruta()), "nuevo") << "the write itself goes on";
+
+    ::close(carpeta);
+    ASSERT_TRUE(EscribeArchivoEntero(ruta(), "otra vez"));
+    EXPECT_FALSE(QFile::exists(aMedias)) << "left once its writer is gone";
 }
 
 } // namespace

@@ -4,6 +4,10 @@
 #include "common/Paths.h"
 #include "printing/ImpRep.h"
 #include "printing/report/LectorReporte.h"
+#include "tests/support/EnlacePlantado.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstring>
@@ -73,6 +77,24 @@ TEST_F(ReporteDeclaracion, ElMismoNombreDosVecesReemplazaElContenido)
     EXPECT_EQ(b, lee(archivoPrueba(QStringLiteral("esperados/agrario_2012_sistema_a.PRN"))));
     EXPECT_EQ(b.count("pNuevaHoja\r\n"), 4);
     EXPECT_FALSE(zav::IsHourglass());
+}
+
+// The report folder is shared by the users of the machine and the next file name can be
+// told in advance: a link another user planted there is replaced by the report, and what
+// it points to is not written.
+TEST_F(ReporteDeclaracion, UnEnlaceConElNombreDelReporteNoSeSigue)
+{
+    QTemporaryDir otra;
+    ASSERT_TRUE(otra.isValid());
+    const QString propio = otra.filePath(QStringLiteral("notas.txt"));
+    const QString reporte = zav::JoinPath(App().gRutaRpt, QStringLiteral("00000001.PRN"));
+    ASSERT_TRUE(PlantaEnlace(reporte, propio, "notas propias\n"));
+    cargaDeclaracion(QStringLiteral("agrario_2012_sistema_a.txt"));
+    ASSERT_EQ(GeneraReporteDeclaracion(), QStringLiteral("00000001.PRN"));
+    EXPECT_TRUE(lee(propio) == "notas propias\n") << "written through: " << lee(propio).left(80).toStdString();
+    EXPECT_FALSE(QFileInfo(reporte).isSymLink());
+    EXPECT_EQ(lee(reporte), lee(archivoPrueba(QStringLiteral("esperados/agrario_2012_sistema_a.PRN"))));
+    EXPECT_EQ(msgs_->Count(), 0);
 }
 
 TEST_F(ReporteDeclaracion, UnFalloSeAvisaYNoSeDaPorEscrito)

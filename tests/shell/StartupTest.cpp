@@ -6,7 +6,7 @@
 #include "common/Profile.h"
 #include "platform/db/Database.h"
 #include "platform/hostsuite/BarradeEstadoZAV.h"
-#include "platform/process/SingleInstance.h"
+#include "platform/process/InstanciaUnica.h"
 #include "platform/process/WindowLister.h"
 #include "platform/ui/Twips.h"
 #include "shell/modulo/Configuracion.h"
@@ -251,8 +251,8 @@ TEST_F(StartupTest, MainRefusesWithoutTheHostWindow)
 TEST_F(StartupTest, MainRefusesASecondCopy)
 {
     qputenv("XDG_RUNTIME_DIR", tmp_.path().toUtf8());
-    zav::SingleInstance other(tmp_.path());
-    ASSERT_TRUE(other.TryAcquire(QStringLiteral("KZ947")));
+    zav::InstanciaUnica other(tmp_.path());
+    ASSERT_TRUE(other.IntentaTomar(QStringLiteral("KZ947")));
     zav::FakeWindowLister lister({{QStringLiteral("Otra"), true, 0}, {QStringLiteral("ZAV"), true, 0}});
     zav::DefaultWindowListerScope scope(lister);
     EXPECT_THROW(Main(), ProgramEnded);

@@ -4,7 +4,7 @@
 #include "common/Clock.h"
 #include "common/Cp1252.h"
 #include "platform/db/Database.h"
-#include "platform/process/SingleInstance.h"
+#include "platform/process/InstanciaUnica.h"
 #include "tests/batch/LoteFixture.h"
 #include "tests/integrador/TestDb.h"
 #include "tests/support/LimiteArchivos.h"
@@ -332,8 +332,8 @@ TEST(VerificadorReal, EveryOutcomeIsDistinctInStatusFilesAndMessage)
          mayo, kEnvioInconsistente, "casilla473.ERR", true, {kFalla}},
         {"a second copy",
          [](EntornoLote&, TestDb&) {
-             auto otra = std::make_shared<SingleInstance>();
-             EXPECT_TRUE(otra->TryAcquire(QStringLiteral("0947CNSINF")));
+             auto otra = std::make_shared<InstanciaUnica>();
+             EXPECT_TRUE(otra->IntentaTomar(QStringLiteral("0947CNSINF")));
              return std::shared_ptr<void>(otra);
          },
          mayo, kEnvioSinVerificar, "VIEJO", true, // the running copy's report is its own

@@ -4,7 +4,7 @@
 #include "batch/startup/ConfigLote.h"
 #include "batch/startup/EstadoLote.h"
 #include "platform/db/Database.h"
-#include "platform/process/SingleInstance.h"
+#include "platform/process/InstanciaUnica.h"
 #include "tests/batch/LoteFixture.h"
 
 #include <QDir>
@@ -65,8 +65,8 @@ TEST(Arranque, ASecondCopyEndsWithItsMessageBeforeReadingTheConfiguration)
     EntornoLote e;
     e.Inicia();
     GrabaDeclaracion(e);
-    SingleInstance otra;
-    ASSERT_TRUE(otra.TryAcquire(QStringLiteral("0947CNSINF")));
+    InstanciaUnica otra;
+    ASSERT_TRUE(otra.IntentaTomar(QStringLiteral("0947CNSINF")));
     EXPECT_EQ(e.Ejecuta([] { return BalVerifEnv0947_Main(kLinea); }), kEnvioSinVerificar);
     ASSERT_EQ(e.mensajes.Count(), 2);
     EXPECT_EQ(e.mensajes.Entries()[0].text, QStringLiteral("La aplicación ya se encuentra en Ejecución"));
@@ -77,8 +77,8 @@ TEST(Arranque, ASecondCopyEndsWithItsMessageBeforeReadingTheConfiguration)
     EXPECT_EQ(EntornoLote::Opcion(QStringLiteral("SystemDB")), QStringLiteral("<ninguno>"));
 
     // The copy is per program: another program's lock does not stop this one.
-    otra.Release();
-    ASSERT_TRUE(otra.TryAcquire(QStringLiteral("0947REP")));
+    otra.Suelta();
+    ASSERT_TRUE(otra.IntentaTomar(QStringLiteral("0947REP")));
     e.mensajes.Clear();
     EXPECT_EQ(e.Ejecuta([] { return BalVerifEnv0947_Main(kLinea); }), 0);
     EXPECT_EQ(e.mensajes.Count(), 0);

@@ -9,16 +9,19 @@
 #include "platform/ui/ModalRunner.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTemporaryDir>
 #include <QTextLayout>
 #include <QPushButton>
 #include <QStandardItemModel>
 
 #include "common/Cp1252.h"
 #include "common/Runtime.h"
+#include "tests/support/EnlacePlantado.h"
 
 #include <functional>
 
@@ -69,6 +72,27 @@ TEST_F(Validacion, ACompleteDeclarationPassesEveryRule)
     EXPECT_EQ(f.mModelo.Texto(225), QStringLiteral("01"));
     EXPECT_EQ(msgs_->Count(), 0);
     EXPECT_TRUE(f.DeclaracionCompleta());
+}
+
+// The host folder is shared by the users of the machine: a link another user planted at
+// Mens.txt is replaced by the list, and what it points to is not written.
+TEST_F(Validacion, TheListFileNeverWritesThroughALinkAtItsName)
+{
+    QTemporaryDir otra;
+    ASSERT_TRUE(otra.isValid());
+    const QString propio = otra.filePath(QStringLiteral("notas.txt"));
+    const QString mens = App().gSysPath + QStringLiteral("Mens.txt");
+    QFile::remove(mens);
+    ASSERT_TRUE(PlantaEnlace(mens, propio, "notas propias\n"));
+    Frm947& f = Completa();
+    f.TxtTelefono->SetText(QStringLiteral("12345"));
+    f.ValidaDeclaracion();
+    QFile notas(propio);
+    ASSERT_TRUE(notas.open(QIODevice::ReadOnly));
+    EXPECT_EQ(notas.readAll().toStdString(), "notas propias\n");
+    EXPECT_FALSE(QFileInfo(mens).isSymLink());
+    EXPECT_EQ(Lineas(Mens()), L({"Ingrese su número de teléfono o un número de referencia"}));
+    EXPECT_EQ(msgs_->Count(), 0);
 }
 
 TEST_F(Validacion, EachRuleOfTheFullCheckWritesItsOwnLine)

@@ -1,5 +1,5 @@
+#include "platform/process/InstanciaUnica.h"
 #include "platform/process/ProgramEnd.h"
-#include "platform/process/SingleInstance.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -72,8 +72,8 @@ TEST_F(ProgramEndTest, RealEndRunsHooksReleasesLocksAndExitsWithTheCode)
     const QString marker = dir.filePath(QStringLiteral("closed"));
     const pid_t pid = fork();
     if (pid == 0) {
-        auto* lock = new SingleInstance(dir.path());
-        if (!lock->TryAcquire(QStringLiteral("KZ947")))
+        auto* lock = new InstanciaUnica(dir.path());
+        if (!lock->IntentaTomar(QStringLiteral("KZ947")))
             _exit(100);
         AddCloseHook([&] {
             QFile f(marker);

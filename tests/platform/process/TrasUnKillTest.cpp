@@ -2,88 +2,24 @@
 // folder (or a disk where no lock can be written), temporary files left in the folders
 // the programs write.
 #include "common/ArchivoAtomico.h"
-#include "tests/integrador/TestDb.h"
-#include "tests/support/LimiteArchivos.h"
-
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
+#include "tests/platform/process/HostPrueba.h"
 
 namespace {
 
-const QString kDoc = QStringLiteral("20100070970");
-const QString kLinea = QStringLiteral("0620100070970    0947201305000012345");
-const QString kOtraCopia = QStringLiteral("La aplicación ya se encuentra en Ejecución");
+using namespace host_prueba;
+
 const QString kNoSeEscribe = QStringLiteral("No se puede escribir el archivo de bloqueo de la aplicación");
 
-struct Salida {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-class TrasUnKill : public ::testing::Test {
+class TrasUnKill : public HostPrueba {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(tmp_.isValid());
-        QDir().mkpath(Run());
-        QFile::setPermissions(Run(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        env_ = QProcessEnvironment::systemEnvironment();
-        env_.insert(QStringLiteral("WINDIR"), tmp_.filePath(QStringLiteral("windows")));
-        env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), Run());
-        env_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        const Salida init =
-            Corre(QStringLiteral(PROGRAMA_INTEGRADOR), {QStringLiteral("init"), Host(), QStringLiteral("--demo")});
-        ASSERT_EQ(init.status, 0) << init.err.toStdString();
-        // A declaration the check passes and the receipt describes.
-        test_db_ = std::make_unique<integrador::test::TestDb>(Host() + QStringLiteral("/ZAV.MDB"));
-        ASSERT_EQ(test_db_->exec(QStringLiteral("INSERT INTO CAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, SEMANA, "
-                                                "estado, cNumero) VALUES (6, ?1, '201305', '0947', 0, 0, 'x')"),
-                                 {kDoc}),
-                  SQLITE_DONE);
-        ASSERT_EQ(test_db_->exec(QStringLiteral("INSERT INTO DET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, SEMANA, "
-                                                "CASILLA, i_valor) VALUES (6, ?1, '201305', '0947', 0, '473', '0')"),
-                                 {kDoc}),
-                  SQLITE_DONE);
-    }
-
-    QString Run() const { return tmp_.filePath(QStringLiteral("run")); }
-    QString Host() const { return tmp_.filePath(QStringLiteral("host")); }
-
-    // A lock file as a process killed right after making it leaves it: empty.
+    // A lock file as a process killed right after making it leaves it: empty, and made
+    // a while ago.
     void LockVacio(const QString& programa)
     {
         QFile f(Run() + QLatin1Char('/') + programa + QStringLiteral(".lock"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
     }
-
-    Salida Corre(const QString& programa, const QStringList& args, rlim_t limite = RLIM_INFINITY)
-    {
-        QProcess p;
-        p.setProcessEnvironment(env_);
-        if (limite != RLIM_INFINITY)
-            LimitaArchivosDe(p, limite);
-        p.start(programa, args);
-        Salida s;
-        if (!p.waitForFinished(30000)) {
-            p.kill();
-            p.waitForFinished();
-            ADD_FAILURE() << programa.toStdString() << " did not end";
-            return s;
-        }
-        s.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        s.out = QString::fromUtf8(p.readAllStandardOutput());
-        s.err = QString::fromUtf8(p.readAllStandardError());
-        return s;
-    }
-
-    QTemporaryDir tmp_;
-    QProcessEnvironment env_;
-    std::unique_ptr<integrador::test::TestDb> test_db_;
 };
 
 TEST_F(TrasUnKill, AnEmptyLockLeftByAKillStopsNoProgram)
@@ -129,9 +65,9 @@ TEST_F(TrasUnKill, ALockThatCannotBeWrittenIsSaidAsSuch)
     EXPECT_EQ(QDir(Run()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
-// Kills of the programs while they write leave NAME.~ and eight hexadecimal digits in RPT,
-// TMP and the Windows folder. The next run removes them where it writes, and leaves a
-// temporary file a live writer holds.
+// Kills of the programs while they write leave NAME.~zav and sixteen hexadecimal digits
+// in RPT, TMP and the Windows folder. The next run removes them where it writes, and
+// leaves a temporary file a live writer holds.
 TEST_F(TrasUnKill, TemporaryFilesOfKilledRunsGoAtTheNextRun)
 {
     const QString rpt = Host() + QStringLiteral("/RPT/");
@@ -149,11 +85,11 @@ TEST_F(TrasUnKill, TemporaryFilesOfKilledRunsGoAtTheNextRun)
     ini.write(config);
     ini.close();
 
-    const QStringList huerfanos{rpt + QStringLiteral("00000001.PRN.~0badf00d"),
-                                rpt + QStringLiteral("0947201305000012345.PRN.~12345678"),
-                                rpt + QStringLiteral("0947201305000012345.txt.~00c0ffee"),
-                                tmp + QStringLiteral("0947201305000012345.TXT.~abcdef01"),
-                                windows + QStringLiteral("KZ000.INI.~1234abcd")};
+    const QStringList huerfanos{rpt + QStringLiteral("00000001.PRN.~zav000000000badf00d"),
+                                rpt + QStringLiteral("0947201305000012345.PRN.~zav0123456789abcdef"),
+                                rpt + QStringLiteral("0947201305000012345.txt.~zav0000000000c0ffee"),
+                                tmp + QStringLiteral("0947201305000012345.TXT.~zavabcdef0123456789"),
+                                windows + QStringLiteral("KZ000.INI.~zav1234abcd1234abcd")};
     for (const QString& h : huerfanos) {
         QFile f(h);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << h.toStdString();
@@ -172,6 +108,33 @@ TEST_F(TrasUnKill, TemporaryFilesOfKilledRunsGoAtTheNextRun)
     ASSERT_TRUE(vivo.Escribe(QByteArray("entero")));
     EXPECT_TRUE(vivo.Confirma());
     EXPECT_TRUE(QFile::exists(rpt + QStringLiteral("00000099.PRN")));
+}
+
+// A system that stops right after a rename keeps the new name, but not the content that
+// was never put on the disk: the receipt must be synced before it takes its name. A sync
+// that fails leaves the earlier copy, no temporary file, and a failing status.
+TEST_F(TrasUnKill, AReceiptThatCannotBeSyncedDoesNotReplaceTheEarlierOne)
+{
+    const QString copia = Host() + QStringLiteral("/TMP/0947201305000012345.TXT");
+    {
+        QFile f(copia);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("la constancia anterior\r\n");
+    }
+    env_.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(INYECTA_FALLAS));
+    env_.insert(QStringLiteral("ZAV_FALLA_FSYNC"), QStringLiteral("/TMP/"));
+    const Salida rep = Corre(QStringLiteral(PROGRAMA_0947REP), {kLinea});
+    EXPECT_EQ(rep.status, 1) << rep.err.toStdString();
+    EXPECT_TRUE(rep.err.contains(QStringLiteral("No se pudo copiar la constancia a la carpeta de trabajo")))
+        << rep.err.toStdString();
+    QFile f(copia);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toStdString(), "la constancia anterior\r\n");
+    EXPECT_EQ(QDir(Host() + QStringLiteral("/TMP"))
+                  .entryList({QStringLiteral("0947201305000012345*")}, QDir::Files | QDir::Hidden)
+                  .join(QLatin1Char(' '))
+                  .toStdString(),
+              "0947201305000012345.TXT");
 }
 
 } // namespace
