@@ -2,7 +2,7 @@
 
 #include "shell/Aplicacion.h"
 
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/Pantalla.h"
 #include "platform/ui/Traduccion.h"
 
 #include <cstdio>
