@@ -1,12 +1,23 @@
 #include "platform/ui/Pantalla.h"
 
-#include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstring>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -14,55 +25,151 @@ namespace zav {
 
 namespace {
 
-// The X server named accepts a connection (its setup included, so a refused
-// authorisation counts as no server).
-bool ServidorX(const QByteArray& display)
+// A live display answers within a fraction of a second, across a network too.
+constexpr int kPlazoPantallaMs = 3000;
+
+// Until fd has something to read, or its other end closed; false when the deadline
+// passed first.
+bool EsperaLectura(int fd, const QDeadlineTimer& fin)
 {
-    int pantalla = 0;
-    xcb_connection_t* c = xcb_connect(display.constData(), &pantalla);
-    const bool ok = c && !xcb_connection_has_error(c);
-    if (c)
-        xcb_disconnect(c);
-    return ok;
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int r = ::poll(&p, 1, static_cast<int>(fin.remainingTime()));
+        if (r > 0)
+            return true;
+        if (r == 0 || errno != EINTR)
+            return false;
+    }
 }
 
-// The Wayland compositor's socket (a bare name lives in XDG_RUNTIME_DIR) takes a connection.
-bool CompositorWayland(const QByteArray& nombre)
+// Qt tries its Wayland platform first whenever WAYLAND_DISPLAY is set, and goes on to X
+// only when that platform is not installed or cannot connect.
+bool PlataformaWaylandInstalada()
 {
+    QStringList carpetas;
+    const QString propia = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+    if (!propia.isEmpty())
+        carpetas << propia;
+    for (const QString& c : QCoreApplication::libraryPaths())
+        carpetas << c + QStringLiteral("/platforms");
+    for (const QString& carpeta : carpetas) {
+        const QDir dir(carpeta);
+        for (const QString& nombre : dir.entryList(QDir::Files)) {
+            // Read from the file, the plugin is not loaded.
+            const QJsonObject datos = QPluginLoader(dir.filePath(nombre)).metaData();
+            if (!datos.value(QLatin1String("IID")).toString().contains(
+                    QLatin1String("QPlatformIntegrationFactoryInterface")))
+                continue;
+            const QJsonArray claves =
+                datos.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray();
+            for (const QJsonValue& clave : claves) {
+                if (clave.toString().compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool ServidorXResponde(const QByteArray& display, int plazoMs)
+{
+    const QDeadlineTimer fin(plazoMs);
+    int tubo[2];
+    if (::pipe2(tubo, O_CLOEXEC) != 0)
+        return false;
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        // xcb waits for the setup without a limit: the child ends by itself soon after the
+        // deadline, even when the parent is gone and cannot kill it.
+        ::close(tubo[0]);
+        ::signal(SIGALRM, SIG_DFL);
+        sigset_t alarma;
+        sigemptyset(&alarma);
+        sigaddset(&alarma, SIGALRM);
+        ::sigprocmask(SIG_UNBLOCK, &alarma, nullptr);
+        ::alarm(static_cast<unsigned>(plazoMs / 1000 + 2));
+        int pantalla = 0;
+        xcb_connection_t* c = xcb_connect(display.constData(), &pantalla);
+        const char respuesta = c && !xcb_connection_has_error(c) ? '1' : '0';
+        [[maybe_unused]] const ssize_t escrito = ::write(tubo[1], &respuesta, 1);
+        ::_exit(0);
+    }
+    ::close(tubo[1]);
+    if (hijo < 0) {
+        ::close(tubo[0]);
+        return false;
+    }
+    char respuesta = '0';
+    const bool llego = EsperaLectura(tubo[0], fin) && ::read(tubo[0], &respuesta, 1) == 1;
+    ::close(tubo[0]);
+    if (!llego)
+        ::kill(hijo, SIGKILL);
+    while (::waitpid(hijo, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return llego && respuesta == '1';
+}
+
+RespuestaPantalla CompositorWayland(const QByteArray& nombre, int plazoMs)
+{
+    const QDeadlineTimer fin(plazoMs);
     QByteArray ruta = nombre;
     if (!ruta.startsWith('/')) {
         const QByteArray carpeta = qgetenv("XDG_RUNTIME_DIR");
         if (carpeta.isEmpty())
-            return false;
+            return RespuestaPantalla::Rechaza;
         ruta = carpeta + '/' + nombre;
     }
     sockaddr_un direccion{};
     if (size_t(ruta.size()) >= sizeof(direccion.sun_path))
-        return false;
+        return RespuestaPantalla::Rechaza;
     direccion.sun_family = AF_UNIX;
     std::memcpy(direccion.sun_path, ruta.constData(), size_t(ruta.size()));
-    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (s < 0)
-        return false;
-    const bool ok = ::connect(s, reinterpret_cast<const sockaddr*>(&direccion), sizeof(direccion)) == 0;
+        return RespuestaPantalla::Rechaza;
+    RespuestaPantalla r = RespuestaPantalla::Rechaza;
+    if (::connect(s, reinterpret_cast<const sockaddr*>(&direccion), sizeof(direccion)) == 0) {
+        // wl_display (object 1), request sync (0) with a new callback (object 2): a live
+        // compositor answers with the callback's done event.
+        const uint32_t sync[3] = {1, (12u << 16) | 0u, 2};
+        char byte = 0;
+        r = ::send(s, sync, sizeof(sync), MSG_NOSIGNAL) == ssize_t(sizeof(sync)) && EsperaLectura(s, fin) &&
+                    ::recv(s, &byte, 1, 0) == 1
+                ? RespuestaPantalla::Responde
+                : RespuestaPantalla::Calla;
+    }
     ::close(s);
-    return ok;
+    return r;
 }
-
-} // namespace
 
 bool HayPantalla()
 {
     // A platform named by the user is the user's choice.
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return true;
-    // A DISPLAY left over from another session names no server, and Qt's way out of
-    // that is an abort.
-    const QByteArray x = qgetenv("DISPLAY");
-    if (!x.isEmpty() && ServidorX(x))
-        return true;
+    // Where Qt would try Wayland first, a compositor that takes the connection decides:
+    // Qt stays with it, answering or not.
     const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-    return !wayland.isEmpty() && CompositorWayland(wayland);
+    if (!wayland.isEmpty() && PlataformaWaylandInstalada()) {
+        const RespuestaPantalla r = CompositorWayland(wayland, kPlazoPantallaMs);
+        if (r != RespuestaPantalla::Rechaza)
+            return r == RespuestaPantalla::Responde;
+    }
+    // A DISPLAY left over from another session names no server, and one whose server
+    // hangs holds Qt forever; Qt's way out of the first is an abort.
+    const QByteArray x = qgetenv("DISPLAY");
+    return !x.isEmpty() && ServidorXResponde(x, kPlazoPantallaMs);
+}
+
+QString CausaSinPantalla()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty())
+        return QStringLiteral("no está definida la variable DISPLAY");
+    return QStringLiteral("no se puede conectar con la pantalla %1 que indica la variable DISPLAY")
+        .arg(QString::fromLocal8Bit(display));
 }
 
 bool PlataformaSinPantalla()
