@@ -71,19 +71,38 @@ bool PlataformaWaylandInstalada()
     return false;
 }
 
-} // namespace
+// One byte, with room for one descriptor, as a message of a local socket.
+struct MensajeConFd {
+    char byte = 0;
+    iovec dato{&byte, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr m{};
 
-bool ServidorXResponde(const QByteArray& display, int plazoMs)
+    MensajeConFd()
+    {
+        m.msg_iov = &dato;
+        m.msg_iovlen = 1;
+        m.msg_control = control;
+        m.msg_controllen = sizeof(control);
+    }
+    MensajeConFd(const MensajeConFd&) = delete;
+    MensajeConFd& operator=(const MensajeConFd&) = delete;
+};
+
+// A connection to the X server named whose setup completed within plazoMs (a refused
+// authorisation counts as none), or -1. xcb waits for the setup without a limit, so it
+// runs in a child process, killed past the deadline, which hands its connection over.
+int ConexionX(const QByteArray& display, int plazoMs)
 {
     const QDeadlineTimer fin(plazoMs);
-    int tubo[2];
-    if (::pipe2(tubo, O_CLOEXEC) != 0)
-        return false;
+    int par[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par) != 0)
+        return -1;
     const pid_t hijo = ::fork();
     if (hijo == 0) {
-        // xcb waits for the setup without a limit: the child ends by itself soon after the
-        // deadline, even when the parent is gone and cannot kill it.
-        ::close(tubo[0]);
+        // The child ends by itself soon after the deadline, even when the parent is gone
+        // and cannot kill it.
+        ::close(par[0]);
         ::signal(SIGALRM, SIG_DFL);
         sigset_t alarma;
         sigemptyset(&alarma);
@@ -92,23 +111,60 @@ bool ServidorXResponde(const QByteArray& display, int plazoMs)
         ::alarm(static_cast<unsigned>(plazoMs / 1000 + 2));
         int pantalla = 0;
         xcb_connection_t* c = xcb_connect(display.constData(), &pantalla);
-        const char respuesta = c && !xcb_connection_has_error(c) ? '1' : '0';
-        [[maybe_unused]] const ssize_t escrito = ::write(tubo[1], &respuesta, 1);
+        if (c && !xcb_connection_has_error(c)) {
+            MensajeConFd mensaje;
+            mensaje.byte = '1';
+            cmsghdr* cm = CMSG_FIRSTHDR(&mensaje.m);
+            cm->cmsg_level = SOL_SOCKET;
+            cm->cmsg_type = SCM_RIGHTS;
+            cm->cmsg_len = CMSG_LEN(sizeof(int));
+            const int fd = xcb_get_file_descriptor(c);
+            std::memcpy(CMSG_DATA(cm), &fd, sizeof(int));
+            [[maybe_unused]] const ssize_t enviado = ::sendmsg(par[1], &mensaje.m, MSG_NOSIGNAL);
+        }
         ::_exit(0);
     }
-    ::close(tubo[1]);
+    ::close(par[1]);
     if (hijo < 0) {
-        ::close(tubo[0]);
-        return false;
+        ::close(par[0]);
+        return -1;
     }
-    char respuesta = '0';
-    const bool llego = EsperaLectura(tubo[0], fin) && ::read(tubo[0], &respuesta, 1) == 1;
-    ::close(tubo[0]);
-    if (!llego)
-        ::kill(hijo, SIGKILL);
+    int conexion = -1;
+    if (EsperaLectura(par[0], fin)) {
+        MensajeConFd mensaje;
+        if (::recvmsg(par[0], &mensaje.m, MSG_CMSG_CLOEXEC) == 1 && mensaje.byte == '1') {
+            const cmsghdr* cm = CMSG_FIRSTHDR(&mensaje.m);
+            if (cm && cm->cmsg_level == SOL_SOCKET && cm->cmsg_type == SCM_RIGHTS)
+                std::memcpy(&conexion, CMSG_DATA(cm), sizeof(int));
+        }
+    }
+    ::close(par[0]);
+    ::kill(hijo, SIGKILL);
     while (::waitpid(hijo, nullptr, 0) < 0 && errno == EINTR) {
     }
-    return llego && respuesta == '1';
+    return conexion;
+}
+
+// The probe's connection, kept until Qt has made its own: a server left with no client
+// resets (or ends), and Qt's connection would meet it doing so.
+int gConexionSonda = -1;
+
+void CierraConexionSonda()
+{
+    if (gConexionSonda >= 0)
+        ::close(gConexionSonda);
+    gConexionSonda = -1;
+}
+
+} // namespace
+
+bool ServidorXResponde(const QByteArray& display, int plazoMs)
+{
+    const int conexion = ConexionX(display, plazoMs);
+    if (conexion < 0)
+        return false;
+    ::close(conexion);
+    return true;
 }
 
 RespuestaPantalla CompositorWayland(const QByteArray& nombre, int plazoMs)
@@ -160,7 +216,15 @@ bool HayPantalla()
     // A DISPLAY left over from another session names no server, and one whose server
     // hangs holds Qt forever; Qt's way out of the first is an abort.
     const QByteArray x = qgetenv("DISPLAY");
-    return !x.isEmpty() && ServidorXResponde(x, kPlazoPantallaMs);
+    if (x.isEmpty())
+        return false;
+    CierraConexionSonda();
+    gConexionSonda = ConexionX(x, kPlazoPantallaMs);
+    if (gConexionSonda < 0)
+        return false;
+    // Run as the application is made, after its platform has connected.
+    qAddPreRoutine(CierraConexionSonda);
+    return true;
 }
 
 QString CausaSinPantalla()
