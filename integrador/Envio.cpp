@@ -166,6 +166,14 @@ QString MotivoVerificacion(const QString& sysPath, const StoredDeclaration& d, i
         .arg(status);
 }
 
+QString MotivoNoEnvio(const QString& sysPath, const StoredDeclaration& d, int status, const QString& error)
+{
+    const QString motivo = MotivoVerificacion(sysPath, d, status);
+    if (motivo.isEmpty() || error.isEmpty())
+        return motivo;
+    return error + QStringLiteral(": la declaración no se verificó y no se envió.");
+}
+
 EnvioResult EnviaVerificada(const QString& dbFile, const QString& sysPath, const QString& doc,
                             const QString& periodo)
 {
@@ -177,11 +185,10 @@ EnvioResult EnviaVerificada(const QString& dbFile, const QString& sysPath, const
     }
     QString error;
     const int status = RunProgram(QStringLiteral("0947CNSINF"), {LineaVerificacion(c.declaracion)}, &error);
-    const QString motivo = MotivoVerificacion(sysPath, c.declaracion, status);
+    const QString motivo = MotivoNoEnvio(sysPath, c.declaracion, status, error);
     if (!motivo.isEmpty()) {
         EnvioResult r;
-        r.message =
-            error.isEmpty() ? motivo : error + QStringLiteral(": la declaración no se verificó y no se envió.");
+        r.message = motivo;
         return r;
     }
     return EnviaDeclaracion(dbFile, doc, periodo);

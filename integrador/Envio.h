@@ -39,9 +39,13 @@ QString LineaVerificacion(const StoredDeclaration& d);
 // else why nothing is sent, naming the report in sysPath's TMP when a rule failed.
 QString MotivoVerificacion(const QString& sysPath, const StoredDeclaration& d, int status);
 
+// Why a declaration is not sent after 0947CNSINF was started on it and gave status, with
+// error the reason when it did not start or did not end by itself; empty when it passed.
+QString MotivoNoEnvio(const QString& sysPath, const StoredDeclaration& d, int status, const QString& error);
+
 // A send as the host makes it: the declaration refused as above, else 0947CNSINF run
-// on it (from this program's folder) and waited for, and the rows copied only when it
-// passed.
+// on it (from this program's folder) and waited for (RunProgram), and the rows copied
+// only when it passed.
 EnvioResult EnviaVerificada(const QString& dbFile, const QString& sysPath, const QString& doc,
                             const QString& periodo);
 

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace integrador {
@@ -126,8 +127,8 @@ void MainWindow::Enviar()
         statusBar()->showMessage(c.message);
         return;
     }
-    IniciarLote(QStringLiteral("0947CNSINF"), [this, c](int estado) {
-        const QString motivo = MotivoVerificacion(ConfiguredSysPath(), c.declaracion, estado);
+    IniciarLote(QStringLiteral("0947CNSINF"), [this, c](int estado, const QString& error) {
+        const QString motivo = MotivoNoEnvio(ConfiguredSysPath(), c.declaracion, estado, error);
         if (!motivo.isEmpty()) {
             statusBar()->showMessage(motivo);
             return;
@@ -153,7 +154,7 @@ bool MainWindow::PuedeIniciar()
     return true;
 }
 
-void MainWindow::IniciarLote(const QString& nombre, const std::function<void(int)>& alTerminar)
+void MainWindow::IniciarLote(const QString& nombre, const std::function<void(int, const QString&)>& alTerminar)
 {
     if (!PuedeIniciar())
         return;
@@ -166,17 +167,28 @@ void MainWindow::IniciarLote(const QString& nombre, const std::function<void(int
     const QString linea = lstDeclaraciones_->currentItem()->text()
                           + txtConstancia_->text().trimmed().rightJustified(8, QLatin1Char('0'), true);
     loteNombre_ = nombre;
+    loteDetenido_ = false;
     lote_ = new QProcess(this);
-    connect(lote_, &QProcess::finished, this, [this, alTerminar](int codigo, QProcess::ExitStatus estado) {
-        const bool normal = estado == QProcess::NormalExit;
-        statusBar()->showMessage(normal ? QStringLiteral("%1 terminó con estado %2").arg(loteNombre_).arg(codigo)
-                                        : QStringLiteral("%1 terminó de forma anormal").arg(loteNombre_));
+    connect(lote_, &QProcess::finished, this, [this, alTerminar] {
+        QString error;
+        const int estado = EstadoFinal(loteNombre_, *lote_, loteDetenido_, &error);
+        statusBar()->showMessage(
+            error.isEmpty() ? QStringLiteral("%1 terminó con estado %2").arg(loteNombre_).arg(estado) : error);
         lote_->deleteLater();
         lote_ = nullptr;
-        if (normal && alTerminar)
-            alTerminar(codigo);
+        if (alTerminar)
+            alTerminar(estado, error);
         Refrescar();
     });
+    auto* espera = new QTimer(lote_);
+    espera->setSingleShot(true);
+    connect(espera, &QTimer::timeout, lote_, [this, proceso = lote_] {
+        if (lote_ != proceso)
+            return;   // it ended as the wait ran out
+        loteDetenido_ = true;
+        proceso->kill();
+    });
+    espera->start(EsperaLoteSegundos() * 1000);
     connect(lote_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
         if (e != QProcess::FailedToStart)
             return;

@@ -42,9 +42,11 @@ private:
     // Sends the chosen declaration as the host does: refused in state 9, otherwise
     // 0947CNSINF first, and the rows copied only when it passed.
     void Enviar();
-    // Starts a batch program on the chosen declaration with the receipt number typed;
-    // alTerminar, when given, gets its status once it ended normally.
-    void IniciarLote(const QString& programa, const std::function<void(int)>& alTerminar = {});
+    // Starts a batch program on the chosen declaration with the receipt number typed, and
+    // stops it when it has not ended after the host's wait (EsperaLoteSegundos);
+    // alTerminar, when given, gets its status and, when it did not end by itself, why.
+    void IniciarLote(const QString& programa,
+                     const std::function<void(int estado, const QString& error)>& alTerminar = {});
     // The chosen declaration; null when none is.
     const StoredDeclaration* Elegida() const;
     // False, with the reason in the status bar, while a batch program runs or when no
@@ -59,6 +61,7 @@ private:
     QList<StoredDeclaration> declaraciones_; // in the order of the list
     QProcess* lote_ = nullptr;
     QString loteNombre_;
+    bool loteDetenido_ = false;   // killed past the wait
 
     QLabel* lblSysPath_;
     QListWidget* lstTmp_;

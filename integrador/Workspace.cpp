@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace integrador {
@@ -250,6 +252,27 @@ bool StartProgram(const QString& program, const QStringList& arguments, QString*
     return true;
 }
 
+int EsperaLoteSegundos()
+{
+    bool ok = false;
+    const int segundos = qEnvironmentVariableIntValue("ZAV_ESPERA_LOTE", &ok);
+    return ok && segundos > 0 ? std::min(segundos, 24 * 3600) : 5 * 60;
+}
+
+int EstadoFinal(const QString& program, const QProcess& process, bool detenido, QString* error)
+{
+    if (detenido) {
+        setError(error,
+                 QStringLiteral("%1 no terminó en %2 segundos y se detuvo").arg(program).arg(EsperaLoteSegundos()));
+        return kProgramTimedOut;
+    }
+    if (process.exitStatus() != QProcess::NormalExit) {
+        setError(error, QStringLiteral("%1 terminó de forma anormal").arg(program));
+        return 128 + process.exitCode();
+    }
+    return process.exitCode();
+}
+
 int RunProgram(const QString& program, const QStringList& arguments, QString* error)
 {
     const QString target = FindProgram(program, error);
@@ -263,12 +286,12 @@ int RunProgram(const QString& program, const QStringList& arguments, QString* er
         setError(error, QStringLiteral("No se pudo iniciar %1").arg(target));
         return kProgramNotStarted;
     }
-    p.waitForFinished(-1);
-    if (p.exitStatus() != QProcess::NormalExit) {
-        setError(error, QStringLiteral("%1 terminó de forma anormal").arg(program));
-        return 128 + p.exitCode();
+    const bool detenido = !p.waitForFinished(EsperaLoteSegundos() * 1000) && p.state() != QProcess::NotRunning;
+    if (detenido) {
+        p.kill();
+        p.waitForFinished(-1);
     }
-    return p.exitCode();
+    return EstadoFinal(program, p, detenido, error);
 }
 
 } // namespace integrador

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QStringList>
 
+class QProcess;
+
 namespace integrador {
 
 inline constexpr const char* kDbName = "ZAV.MDB";
@@ -75,10 +77,23 @@ bool StartProgram(const QString& program, const QStringList& arguments, QString*
 // Exit status of a program that did not start: a shell's "command not found".
 inline constexpr int kProgramNotStarted = 127;
 
+// Exit status of a program the host stopped for not ending in time, as timeout(1) gives it.
+inline constexpr int kProgramTimedOut = 124;
+
+// How long the host waits for a program it started before it stops it: ZAV_ESPERA_LOTE
+// seconds when set, else five minutes. A batch program's own work takes seconds; the
+// rest is a person answering its message boxes.
+int EsperaLoteSegundos();
+
+// A started program's end as the host reads it: its exit status; 128 plus the signal
+// when it ended abnormally, kProgramTimedOut when the host stopped it (detenido), with
+// the reason in both cases.
+int EstadoFinal(const QString& program, const QProcess& process, bool detenido, QString* error);
+
 // Runs a program of the folder this program runs from and waits for it to end, its
-// output and error output passed through: its exit status. When it is missing or does
-// not start, kProgramNotStarted; when it ends abnormally, 128 plus the signal, as a
-// shell reports it; the reason in both cases.
+// output and error output passed through: its exit status as EstadoFinal gives it. A
+// program that has not ended after EsperaLoteSegundos is killed. When it is missing or
+// does not start, kProgramNotStarted and the reason.
 int RunProgram(const QString& program, const QStringList& arguments, QString* error = nullptr);
 
 } // namespace integrador

@@ -3,6 +3,7 @@
 #include "integrador/Envio.h"
 #include "integrador/MainWindow.h"
 #include "integrador/Workspace.h"
+#include "platform/ui/Pantalla.h"
 #include "platform/ui/Traduccion.h"
 
 #include <QApplication>
@@ -103,6 +104,13 @@ int main(int argc, char** argv)
     if (!command.isEmpty() && command != QLatin1String("window"))
         return usage();
 
+    // Qt's own way out where there is no screen is an abort, or a wait without end.
+    if (!zav::HayPantalla()) {
+        print(stderr, QStringLiteral("integrador no puede iniciarse: no hay una pantalla donde mostrar su ventana "
+                                     "(%1). Sin pantalla sirven integrador init, start y send.")
+                          .arg(zav::CausaSinPantalla()));
+        return 1;
+    }
     QApplication app(argc, argv);
     zav::CargaTraduccionQt();
     integrador::MainWindow w;

@@ -5,6 +5,7 @@
 #include "platform/db/DaoError.h"
 #include "platform/process/ProgramEnd.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/Pantalla.h"
 #include "platform/ui/Traduccion.h"
 
 #include <QApplication>

@@ -13,11 +13,10 @@
 namespace zav {
 
 using detail::CharOfCode;
-using detail::FireKeyHandlers;
 using detail::GateFocusIn;
 using detail::GateFocusOut;
-using detail::KeyHandlers;
 using detail::PageKeyStep;
+using detail::ProcesaTecla;
 
 // The items of a list: one text each and nothing else, so that thousands of them go in
 // (and away) at once, without an item object and a role table each.
@@ -234,35 +233,20 @@ void ComboBox::FireLostFocus()
 
 void ComboBox::keyPressEvent(QKeyEvent* e)
 {
-    const KeyHandlers k = FireKeyHandlers(this, *e, onKeyDown, onKeyPress);
-    if (!k.alive)
-        return;
-    if (k.typed == 0) {
-        if (k.cancelled)
-            e->accept();
-        else if (PageKeyStep(*e) != 0)
-            e->ignore();   // the strip's, which Qt's list would keep
-        else
-            QComboBox::keyPressEvent(e);
-        return;
-    }
-    const int typed = k.typed;
-    const int result = k.result;
-    if (result == 0) {
-        e->accept();
-    } else if (result == typed) {
-        QComboBox::keyPressEvent(e);
-    } else if (result == 13) {
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QComboBox::keyPressEvent(&enter);
-        e->setAccepted(enter.isAccepted());
-    } else if (result >= 32 && result <= 255 && result != 127) {
-        QKeyEvent other(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, CharOfCode(result));
-        QComboBox::keyPressEvent(&other);
-        e->accept();
-    } else {
-        e->accept();
-    }
+    ProcesaTecla(
+        this, e, onKeyDown, onKeyPress,
+        [this](QKeyEvent* k) {
+            if (PageKeyStep(*k) != 0)
+                k->ignore();   // the strip's, which Qt's list would keep
+            else
+                QComboBox::keyPressEvent(k);
+        },
+        [this](int code) {
+            if (code >= 32 && code <= 255 && code != 127) {
+                QKeyEvent other(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, CharOfCode(code));
+                QComboBox::keyPressEvent(&other);
+            }
+        });
 }
 
 void ComboBox::focusInEvent(QFocusEvent* e)

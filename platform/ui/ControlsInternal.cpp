@@ -126,28 +126,42 @@ bool GateFocusOut(QWidget* self, Qt::FocusReason reason)
     return true;
 }
 
-KeyHandlers FireKeyHandlers(QWidget* control, const QKeyEvent& e, const std::function<int(int, int)>& onKeyDown,
-                            const std::function<int(int)>& onKeyPress)
+void ProcesaTecla(QWidget* control, QKeyEvent* e, const std::function<int(int, int)>& onKeyDown,
+                  const std::function<int(int)>& onKeyPress, const std::function<void(QKeyEvent*)>& propia,
+                  const std::function<void(int)>& otra)
 {
     QPointer<QWidget> self(control);
-    KeyHandlers k;
     if (onKeyDown) {
-        const int code = KeyCodeOf(e);
+        const int code = KeyCodeOf(*e);
         if (code) {
-            k.cancelled = onKeyDown(code, ShiftOf(e.modifiers())) == 0;
-            if (!self) {
-                k.alive = false;
-                return k;
+            const bool cancelled = onKeyDown(code, ShiftOf(e->modifiers())) == 0;
+            if (!self)
+                return;
+            if (cancelled && KeyAsciiOf(*e) == 0) {
+                e->accept();
+                return;
             }
         }
     }
-    k.typed = KeyAsciiOf(e);
-    k.result = k.typed;
-    if (k.typed != 0 && onKeyPress) {
-        k.result = onKeyPress(k.typed);
-        k.alive = !self.isNull();
+    const int typed = KeyAsciiOf(*e);
+    if (typed == 0) {
+        propia(e);
+        return;
     }
-    return k;
+    const int result = onKeyPress ? onKeyPress(typed) : typed;
+    if (!self)
+        return;
+    if (result == typed) {
+        propia(e);
+    } else if (result == 13) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        propia(&enter);
+        e->setAccepted(enter.isAccepted());
+    } else {
+        e->accept();
+        if (result != 0)
+            otra(result);
+    }
 }
 
 } // namespace zav::detail

@@ -31,17 +31,14 @@ bool GateFocusIn(QWidget* self);
 // True when LostFocus should run.
 bool GateFocusOut(QWidget* self, Qt::FocusReason reason);
 
-// A key through the control's KeyDown and then KeyPress handlers, in the original's order;
-// KeyPress runs only for a key that types a character. `alive` is false once a handler has
-// destroyed the control: the key is then dropped.
-struct KeyHandlers {
-    bool alive = true;
-    bool cancelled = false;   // KeyDown answered 0
-    int typed = 0;            // the character code, 0 for none
-    int result = 0;           // what KeyPress made of it
-};
-
-KeyHandlers FireKeyHandlers(QWidget* control, const QKeyEvent& e, const std::function<int(int, int)>& onKeyDown,
-                            const std::function<int(int)>& onKeyPress);
+// A key through the control's KeyDown and then KeyPress handlers, in the original's order
+// (KeyPress only for a key that types a character), and then what is left of it to the
+// control: `propia` gets the key as it came when the handlers left it alone (a key that
+// types nothing, unless KeyDown answered 0; a character KeyPress kept), or Enter when
+// KeyPress answered 13; `otra` gets any other code KeyPress answered, the key counting as
+// taken. A key whose handler destroyed the control goes no further.
+void ProcesaTecla(QWidget* control, QKeyEvent* e, const std::function<int(int, int)>& onKeyDown,
+                  const std::function<int(int)>& onKeyPress, const std::function<void(QKeyEvent*)>& propia,
+                  const std::function<void(int)>& otra);
 
 } // namespace zav::detail

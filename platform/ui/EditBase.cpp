@@ -13,10 +13,9 @@
 namespace zav {
 
 using detail::CharOfCode;
-using detail::FireKeyHandlers;
 using detail::GateFocusIn;
 using detail::GateFocusOut;
-using detail::KeyHandlers;
+using detail::ProcesaTecla;
 
 namespace {
 
@@ -145,47 +144,25 @@ void EditBase::FireLostFocus()
 
 void EditBase::keyPressEvent(QKeyEvent* e)
 {
-    const KeyHandlers k = FireKeyHandlers(this, *e, onKeyDown, onKeyPress);
-    if (!k.alive)
-        return;
-    if (k.typed == 0) {
-        if (k.cancelled || (noPaste_ && IsPasteKey(*e))) {
-            e->accept();
-            return;
-        }
-        QLineEdit::keyPressEvent(e);
-        return;
-    }
-    ApplyKey(e, k.typed, k.result);
+    ProcesaTecla(
+        this, e, onKeyDown, onKeyPress,
+        [this](QKeyEvent* k) {
+            if (noPaste_ && IsPasteKey(*k))
+                k->accept();
+            else
+                QLineEdit::keyPressEvent(k);
+        },
+        [this](int code) { ApplyCode(code); });
 }
 
-void EditBase::ApplyKey(QKeyEvent* e, int typed, int result)
+void EditBase::ApplyCode(int code)
 {
-    if (result == 0) {
-        e->accept();
-        return;
-    }
-    if (result == typed) {
-        if (noPaste_ && (typed == 22 || IsPasteKey(*e)))
-            e->accept();
-        else
-            QLineEdit::keyPressEvent(e);
-        return;
-    }
-    e->accept();
     const bool ro = isReadOnly();
-    switch (result) {
+    switch (code) {
     case 8:
         if (!ro)
             backspace();
         return;
-    case 13: {
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QLineEdit::keyPressEvent(&enter);
-        if (!enter.isAccepted())
-            e->ignore();
-        return;
-    }
     case 3:
         copy();
         return;
@@ -204,8 +181,8 @@ void EditBase::ApplyKey(QKeyEvent* e, int typed, int result)
     default:
         break;
     }
-    if (!ro && result >= 32 && result <= 255 && result != 127)
-        insert(CharOfCode(result));
+    if (!ro && code >= 32 && code <= 255 && code != 127)
+        insert(CharOfCode(code));
 }
 
 void EditBase::inputMethodEvent(QInputMethodEvent* e)

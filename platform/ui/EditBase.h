@@ -73,7 +73,9 @@ protected:
     QString last_;            // text as of the last Change
 
 private:
-    void ApplyKey(QKeyEvent* e, int typed, int result);
+    // A code the KeyPress handler answered in place of the key typed: an editing
+    // command (8, 3, 22, 24, 26) or a character to insert.
+    void ApplyCode(int code);
 
     bool noPaste_ = false;
     bool selectOnFocus_ = false;

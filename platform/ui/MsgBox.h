@@ -31,15 +31,6 @@ int MsgBox(const QString& text, int style = 0, const QString& title = QString())
 // title, then its text) and answered with its default button, so the program goes on.
 void MsgBoxSinPantalla(bool activo);
 
-// True when a window can be shown somewhere: the environment names a Qt platform
-// (QT_QPA_PLATFORM), or the display it names (DISPLAY, WAYLAND_DISPLAY) takes a
-// connection now.
-bool HayPantalla();
-
-// True on the platforms that draw nowhere (offscreen, minimal): a box shown there is
-// seen by no one and waits forever.
-bool PlataformaSinPantalla();
-
 // The box MsgBox would show for a style, not yet shown.
 std::unique_ptr<QMessageBox> BuildMessageBox(const QString& text, int style, const QString& title,
                                              QWidget* parent = nullptr);

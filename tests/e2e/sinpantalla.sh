@@ -1,7 +1,10 @@
 # The programs started where there is no screen, as a host may run them: no DISPLAY and
-# no QT_QPA_PLATFORM, or a DISPLAY left over from another session that names no X
-# server. The batch programs end by themselves within seconds, with their message boxes
-# on standard error; KZ947 says in Spanish that it needs a screen.
+# no QT_QPA_PLATFORM, a DISPLAY left over from another session that names no X server,
+# a Wayland display this Qt has no platform for, or a display that takes the connection
+# and never answers (a frozen X server, a forwarded port with nothing behind it). The
+# batch programs end by themselves within seconds, with their message boxes on standard
+# error, and the host sends through them; KZ947 and the host window say in Spanish that
+# they need a screen.
 source "$(dirname "$0")/lib.sh" "$1"
 unset DISPLAY QT_QPA_PLATFORM WAYLAND_DISPLAY
 
@@ -10,7 +13,7 @@ unset DISPLAY QT_QPA_PLATFORM WAYLAND_DISPLAY
 corre() {
     local esperado=$1 programa=$2 estado=0
     shift 2
-    timeout 20 "$BIN/$programa" "$@" 2> "$T/err" || estado=$?
+    timeout 20 "$BIN/$programa" "$@" > "$T/out" 2> "$T/err" || estado=$?
     [ "$estado" -ne 124 ] || fail "$programa is still waiting after 20 seconds: $(cat "$T/err")"
     [ "$estado" -eq "$esperado" ] || fail "$programa ended with $estado, not $esperado: $(cat "$T/err")"
     if grep -q "could not connect to display\|Reinstalling the application" "$T/err"; then
@@ -68,6 +71,13 @@ sin_pantalla() {
     [ "$estado" -eq 1 ] || fail "KZ947 ended with $estado: $(cat "$T/err")"
     grep -q "^KZ947 no puede iniciarse: no hay una pantalla" "$T/err" || fail "KZ947 said: $(cat "$T/err")"
     [ "$(wc -l < "$T/err")" -eq 1 ] || fail "KZ947 said more: $(cat "$T/err")"
+    cp "$T/err" "$T/kz947"
+
+    # Nor can the host window; the host's commands need no screen.
+    corre 1 integrador
+    grep -q "^integrador no puede iniciarse: no hay una pantalla" "$T/err" || fail "integrador said: $(cat "$T/err")"
+    corre 0 integrador send 20100070970 201305
+    grep -q "^Correlativo=" "$T/out" || fail "integrador send said: $(cat "$T/out")"
 }
 
 sin_pantalla
@@ -77,5 +87,29 @@ n=37
 while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
 export DISPLAY=:$n
 sin_pantalla
-grep -q ":$n" "$T/err" || fail "KZ947 does not name the display: $(cat "$T/err")"
+grep -q ":$n" "$T/kz947" || fail "KZ947 does not name the display: $(cat "$T/kz947")"
+
+# muda ARGS...: a display of pantallamuda.py's that never answers; sets MUDA to its number.
+muda() {
+    start python3 "$(dirname "$0")/pantallamuda.py" "$@" > "$T/muda"
+    for _ in $(seq 100); do [ -s "$T/muda" ] && break; sleep 0.1; done
+    MUDA=$(head -n1 "$T/muda")
+    [ -n "$MUDA" ] || fail "no silent display"
+}
+
+# A Wayland compositor that takes the connection, where this Qt has no Wayland platform.
+unset DISPLAY
+muda ruta "$XDG_RUNTIME_DIR/wayland-mudo"
+export WAYLAND_DISPLAY=wayland-mudo
+sin_pantalla
+unset WAYLAND_DISPLAY
+
+# X servers that take the connection and never answer, over TCP and on a local socket.
+muda tcp
+export DISPLAY=127.0.0.1:$MUDA
+sin_pantalla
+grep -q "127.0.0.1:$MUDA" "$T/kz947" || fail "KZ947 does not name the display: $(cat "$T/kz947")"
+muda unix
+export DISPLAY=:$MUDA
+sin_pantalla
 echo "e2e sinpantalla: ok"

@@ -4,6 +4,7 @@
 #include "tests/integrador/TestDb.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -132,6 +133,54 @@ TEST_F(IntegradorPrograma, SendsOnlyWhatPassedTheCheck)
         // The checker's answer in TMP: the marker when it did not pass, nothing when it did.
         EXPECT_EQ(QFileInfo::exists(Tmp(periodo, QStringLiteral(".TXT"))), c.verificada && !c.motivo.isEmpty());
     }
+}
+
+// An X display that takes connections and never answers, for as long as the object lives.
+class PantallaMuda {
+public:
+    PantallaMuda()
+    {
+        p_.start(QStringLiteral("python3"), {QStringLiteral(PANTALLA_MUDA), QStringLiteral("tcp")});
+        if (p_.waitForReadyRead(10000))
+            display_ = QStringLiteral("127.0.0.1:") + QString::fromLatin1(p_.readLine()).trimmed();
+    }
+    ~PantallaMuda()
+    {
+        p_.kill();
+        p_.waitForFinished();
+    }
+    QString Display() const { return display_; }
+
+private:
+    QProcess p_;
+    QString display_;
+};
+
+// A started program that does not end (here the checker, told to draw on a display that
+// never answers) is stopped past the host's limit: the caller is told, nothing is sent.
+TEST_F(IntegradorPrograma, StopsAProgramThatDoesNotEndInTime)
+{
+    const PantallaMuda muda;
+    ASSERT_FALSE(muda.Display().isEmpty());
+    env_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env_.insert(QStringLiteral("DISPLAY"), muda.Display());
+    env_.insert(QStringLiteral("ZAV_ESPERA_LOTE"), QStringLiteral("2"));
+    Graba(QStringLiteral("201305"), 0);
+    QElapsedTimer reloj;
+    reloj.start();
+
+    Salida s = Corre({QStringLiteral("send"), kDoc, QStringLiteral("201305")});
+    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.err.toStdString(), "0947CNSINF no terminó en 2 segundos y se detuvo: la declaración no se verificó y "
+                                   "no se envió.\n");
+    EXPECT_EQ(s.out.toStdString(), "");
+    EXPECT_EQ(Enviadas(), 0);
+
+    s = Corre({QStringLiteral("start"), QStringLiteral("0947CNSINF"),
+               QStringLiteral("0620100070970    0947201305000000000")});
+    EXPECT_EQ(s.status, kProgramTimedOut);
+    EXPECT_EQ(s.err.toStdString(), "0947CNSINF no terminó en 2 segundos y se detuvo\n");
+    EXPECT_LT(reloj.elapsed(), 20000);
 }
 
 TEST_F(IntegradorPrograma, StartEndsWithTheProgramsStatus)

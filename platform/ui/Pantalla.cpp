@@ -1,0 +1,245 @@
+#include "platform/ui/Pantalla.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+namespace zav {
+
+namespace {
+
+// A live display answers within a fraction of a second, across a network too.
+constexpr int kPlazoPantallaMs = 3000;
+
+// Until fd has something to read, or its other end closed; false when the deadline
+// passed first.
+bool EsperaLectura(int fd, const QDeadlineTimer& fin)
+{
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int r = ::poll(&p, 1, static_cast<int>(fin.remainingTime()));
+        if (r > 0)
+            return true;
+        if (r == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+// Qt tries its Wayland platform first whenever WAYLAND_DISPLAY is set, and goes on to X
+// only when that platform is not installed or cannot connect.
+bool PlataformaWaylandInstalada()
+{
+    QStringList carpetas;
+    const QString propia = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+    if (!propia.isEmpty())
+        carpetas << propia;
+    for (const QString& c : QCoreApplication::libraryPaths())
+        carpetas << c + QStringLiteral("/platforms");
+    for (const QString& carpeta : carpetas) {
+        const QDir dir(carpeta);
+        for (const QString& nombre : dir.entryList(QDir::Files)) {
+            // Read from the file, the plugin is not loaded.
+            const QJsonObject datos = QPluginLoader(dir.filePath(nombre)).metaData();
+            if (!datos.value(QLatin1String("IID")).toString().contains(
+                    QLatin1String("QPlatformIntegrationFactoryInterface")))
+                continue;
+            const QJsonArray claves =
+                datos.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray();
+            for (const QJsonValue& clave : claves) {
+                if (clave.toString().compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+// One byte, with room for one descriptor, as a message of a local socket.
+struct MensajeConFd {
+    char byte = 0;
+    iovec dato{&byte, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr m{};
+
+    MensajeConFd()
+    {
+        m.msg_iov = &dato;
+        m.msg_iovlen = 1;
+        m.msg_control = control;
+        m.msg_controllen = sizeof(control);
+    }
+    MensajeConFd(const MensajeConFd&) = delete;
+    MensajeConFd& operator=(const MensajeConFd&) = delete;
+};
+
+// A connection to the X server named whose setup completed within plazoMs (a refused
+// authorisation counts as none), or -1. xcb waits for the setup without a limit, so it
+// runs in a child process, killed past the deadline, which hands its connection over.
+int ConexionX(const QByteArray& display, int plazoMs)
+{
+    const QDeadlineTimer fin(plazoMs);
+    int par[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par) != 0)
+        return -1;
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        // The child ends by itself soon after the deadline, even when the parent is gone
+        // and cannot kill it.
+        ::close(par[0]);
+        ::signal(SIGALRM, SIG_DFL);
+        sigset_t alarma;
+        sigemptyset(&alarma);
+        sigaddset(&alarma, SIGALRM);
+        ::sigprocmask(SIG_UNBLOCK, &alarma, nullptr);
+        ::alarm(static_cast<unsigned>(plazoMs / 1000 + 2));
+        int pantalla = 0;
+        xcb_connection_t* c = xcb_connect(display.constData(), &pantalla);
+        if (c && !xcb_connection_has_error(c)) {
+            MensajeConFd mensaje;
+            mensaje.byte = '1';
+            cmsghdr* cm = CMSG_FIRSTHDR(&mensaje.m);
+            cm->cmsg_level = SOL_SOCKET;
+            cm->cmsg_type = SCM_RIGHTS;
+            cm->cmsg_len = CMSG_LEN(sizeof(int));
+            const int fd = xcb_get_file_descriptor(c);
+            std::memcpy(CMSG_DATA(cm), &fd, sizeof(int));
+            [[maybe_unused]] const ssize_t enviado = ::sendmsg(par[1], &mensaje.m, MSG_NOSIGNAL);
+        }
+        ::_exit(0);
+    }
+    ::close(par[1]);
+    if (hijo < 0) {
+        ::close(par[0]);
+        return -1;
+    }
+    int conexion = -1;
+    if (EsperaLectura(par[0], fin)) {
+        MensajeConFd mensaje;
+        if (::recvmsg(par[0], &mensaje.m, MSG_CMSG_CLOEXEC) == 1 && mensaje.byte == '1') {
+            const cmsghdr* cm = CMSG_FIRSTHDR(&mensaje.m);
+            if (cm && cm->cmsg_level == SOL_SOCKET && cm->cmsg_type == SCM_RIGHTS)
+                std::memcpy(&conexion, CMSG_DATA(cm), sizeof(int));
+        }
+    }
+    ::close(par[0]);
+    ::kill(hijo, SIGKILL);
+    while (::waitpid(hijo, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return conexion;
+}
+
+// The probe's connection, kept until Qt has made its own: a server left with no client
+// resets (or ends), and Qt's connection would meet it doing so.
+int gConexionSonda = -1;
+
+void CierraConexionSonda()
+{
+    if (gConexionSonda >= 0)
+        ::close(gConexionSonda);
+    gConexionSonda = -1;
+}
+
+} // namespace
+
+bool ServidorXResponde(const QByteArray& display, int plazoMs)
+{
+    const int conexion = ConexionX(display, plazoMs);
+    if (conexion < 0)
+        return false;
+    ::close(conexion);
+    return true;
+}
+
+RespuestaPantalla CompositorWayland(const QByteArray& nombre, int plazoMs)
+{
+    const QDeadlineTimer fin(plazoMs);
+    QByteArray ruta = nombre;
+    if (!ruta.startsWith('/')) {
+        const QByteArray carpeta = qgetenv("XDG_RUNTIME_DIR");
+        if (carpeta.isEmpty())
+            return RespuestaPantalla::Rechaza;
+        ruta = carpeta + '/' + nombre;
+    }
+    sockaddr_un direccion{};
+    if (size_t(ruta.size()) >= sizeof(direccion.sun_path))
+        return RespuestaPantalla::Rechaza;
+    direccion.sun_family = AF_UNIX;
+    std::memcpy(direccion.sun_path, ruta.constData(), size_t(ruta.size()));
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (s < 0)
+        return RespuestaPantalla::Rechaza;
+    RespuestaPantalla r = RespuestaPantalla::Rechaza;
+    if (::connect(s, reinterpret_cast<const sockaddr*>(&direccion), sizeof(direccion)) == 0) {
+        // wl_display (object 1), request sync (0) with a new callback (object 2): a live
+        // compositor answers with the callback's done event.
+        const uint32_t sync[3] = {1, (12u << 16) | 0u, 2};
+        char byte = 0;
+        r = ::send(s, sync, sizeof(sync), MSG_NOSIGNAL) == ssize_t(sizeof(sync)) && EsperaLectura(s, fin) &&
+                    ::recv(s, &byte, 1, 0) == 1
+                ? RespuestaPantalla::Responde
+                : RespuestaPantalla::Calla;
+    }
+    ::close(s);
+    return r;
+}
+
+bool HayPantalla()
+{
+    // A platform named by the user is the user's choice.
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    // Where Qt would try Wayland first, a compositor that takes the connection decides:
+    // Qt stays with it, answering or not.
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    if (!wayland.isEmpty() && PlataformaWaylandInstalada()) {
+        const RespuestaPantalla r = CompositorWayland(wayland, kPlazoPantallaMs);
+        if (r != RespuestaPantalla::Rechaza)
+            return r == RespuestaPantalla::Responde;
+    }
+    // A DISPLAY left over from another session names no server, and one whose server
+    // hangs holds Qt forever; Qt's way out of the first is an abort.
+    const QByteArray x = qgetenv("DISPLAY");
+    if (x.isEmpty())
+        return false;
+    CierraConexionSonda();
+    gConexionSonda = ConexionX(x, kPlazoPantallaMs);
+    if (gConexionSonda < 0)
+        return false;
+    // Run as the application is made, after its platform has connected.
+    qAddPreRoutine(CierraConexionSonda);
+    return true;
+}
+
+QString CausaSinPantalla()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty())
+        return QStringLiteral("no está definida la variable DISPLAY");
+    return QStringLiteral("no se puede conectar con la pantalla %1 que indica la variable DISPLAY")
+        .arg(QString::fromLocal8Bit(display));
+}
+
+bool PlataformaSinPantalla()
+{
+    const QString plataforma = QGuiApplication::platformName();
+    return plataforma == QLatin1String("offscreen") || plataforma == QLatin1String("minimal");
+}
+
+} // namespace zav
