@@ -286,7 +286,10 @@ int RunProgram(const QString& program, const QStringList& arguments, QString* er
         setError(error, QStringLiteral("No se pudo iniciar %1").arg(target));
         return kProgramNotStarted;
     }
-    const bool detenido = !p.waitForFinished(EsperaLoteSegundos() * 1000) && p.state() != QProcess::NotRunning;
+    // The declaration window is open as long as its user types in it: only the batch
+    // programs are stopped past the wait.
+    const bool lote = program.compare(QLatin1String("KZ947"), Qt::CaseInsensitive) != 0;
+    const bool detenido = !p.waitForFinished(lote ? EsperaLoteSegundos() * 1000 : -1) && p.state() != QProcess::NotRunning;
     if (detenido) {
         p.kill();
         p.waitForFinished(-1);

@@ -92,8 +92,9 @@ int EstadoFinal(const QString& program, const QProcess& process, bool detenido, 
 
 // Runs a program of the folder this program runs from and waits for it to end, its
 // output and error output passed through: its exit status as EstadoFinal gives it. A
-// program that has not ended after EsperaLoteSegundos is killed. When it is missing or
-// does not start, kProgramNotStarted and the reason.
+// batch program that has not ended after EsperaLoteSegundos is killed; KZ947 is waited
+// for until it ends. When it is missing or does not start, kProgramNotStarted and the
+// reason.
 int RunProgram(const QString& program, const QStringList& arguments, QString* error = nullptr);
 
 } // namespace integrador

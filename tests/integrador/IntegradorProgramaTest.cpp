@@ -183,6 +183,31 @@ TEST_F(IntegradorPrograma, StopsAProgramThatDoesNotEndInTime)
     EXPECT_LT(reloj.elapsed(), 20000);
 }
 
+// The window the user types a declaration in is waited for as long as it is open: only the
+// batch programs, which a person answers at most a box of, are stopped past the wait.
+TEST_F(IntegradorPrograma, StartNeverStopsTheDeclarationWindow)
+{
+    // A copy of the host beside a KZ947 that takes longer than the wait.
+    const QString bin = tmp_.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString host = bin + QStringLiteral("/integrador");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PROGRAMA_INTEGRADOR), host));
+    QFile kz(bin + QStringLiteral("/KZ947"));
+    ASSERT_TRUE(kz.open(QIODevice::WriteOnly));
+    kz.write("#!/bin/sh\nsleep 3\nexit 0\n");
+    kz.close();
+    ASSERT_TRUE(kz.setPermissions(kz.permissions() | QFileDevice::ExeOwner));
+    env_.insert(QStringLiteral("ZAV_ESPERA_LOTE"), QStringLiteral("1"));
+
+    QProcess p;
+    p.setProcessEnvironment(env_);
+    p.start(host, {QStringLiteral("start"), QStringLiteral("KZ947")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()).toStdString(), "");
+}
+
 TEST_F(IntegradorPrograma, StartEndsWithTheProgramsStatus)
 {
     Graba(QStringLiteral("201305"), 0);
