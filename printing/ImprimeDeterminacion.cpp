@@ -70,11 +70,11 @@ private:
         r_.avanza();
     }
 
-    void respuesta(const QString& etiqueta, const QString& texto, int x = 9000)
+    void respuesta(const QString& etiqueta, const QString& texto)
     {
         r_.texto(300, etiqueta);
         r_.cuadro(150, 11000);
-        r_.texto(x, texto);
+        r_.texto(9000, texto);
         r_.cuadro(8900, 11000);
         r_.avanza();
     }
@@ -159,7 +159,9 @@ void Pagina4::regimen()
         const QString persona = e_.g813.isEmpty()                  ? QStringLiteral(" ")
                                 : e_.g813 == QLatin1String("0") ? QStringLiteral("P.Jurídica")
                                                                 : QStringLiteral("P.Natural");
-        respuesta(QStringLiteral("Tipo de persona"), persona, 8750);
+        // In its value cell like every other answer: drawn from the label's cell, its frame
+        // line would run through the text.
+        respuesta(QStringLiteral("Tipo de persona"), persona);
     } else if (codigo == QLatin1String("1")) {
         titulo(QStringLiteral("REGIMEN AGRARIO"));
         // A stored text that is no date is shown as it is.
