@@ -1,5 +1,6 @@
 // The stored-declarations list: what it shows to whom, reopening and deleting.
 #include "ShellFixture.h"
+#include "TitulosGrilla.h"
 
 #include "declaration/Frm947.h"
 #include "platform/db/Database.h"
@@ -152,8 +153,8 @@ void ColumnasALaVista(::ListaDeclaraciones& l, int filas)
     const QHeaderView* h = g->horizontalHeader();
     ASSERT_EQ(g->model()->rowCount(), filas);
     const int ancho = g->viewport()->width();
-    const QFontMetrics titulo(h->font());
     const QFontMetrics celda(g->font());
+    TitulosEnteros(*g);
     for (int c = 0; c < g->model()->columnCount(); ++c) {
         if (h->isSectionHidden(c))
             continue;
@@ -161,7 +162,6 @@ void ColumnasALaVista(::ListaDeclaraciones& l, int filas)
         SCOPED_TRACE(encabezado.toStdString());
         EXPECT_GE(h->sectionViewportPosition(c), 0);
         EXPECT_LE(h->sectionViewportPosition(c) + h->sectionSize(c), ancho);
-        EXPECT_LT(titulo.horizontalAdvance(encabezado), h->sectionSize(c));
         if (c == 1) {
             EXPECT_GE(h->sectionSize(c), celda.horizontalAdvance(QStringLiteral("QUISPE MAMANI")));
             continue;
