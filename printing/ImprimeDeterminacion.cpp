@@ -6,41 +6,25 @@
 #include "shell/modulo/AppState.h"
 #include "shell/modulo/Procedimientos.h"
 
-#include <vector>
-
 namespace {
 
-struct FilaCasilla {
-    int casilla;
-    QString etiqueta;
+constexpr FilaCasilla kDeterminacion[] = {
+    {100, u"Utilidad antes del impuesto"},
+    {101, u"Pérdida del ejercicio"},
+    {103, u"(+) Adiciones para determinar la renta imponible"},
+    {105, u"(-) Deducciones para determinar la renta imponible"},
+    {106, u"Renta neta del ejercicio"},
+    {107, u"Pérdida del ejercicio"},
+    {108, u"(-) Pérdida tributaria compensable de ejercicios anteriores"},
+    {150, u"Inversión en amazonía"},
+    {110, u"Renta Neta Imponible"},
+    {111, u"Pérdida tributaria del ejercicio"},
+    {113, u"Impuesto a la Renta"},
+    {250, u"Imp. a la Renta proyectado"},
+    {251, u"Pagos a cuenta realizados"},
+    {252, u"Saldo a favor del año anterior"},
+    {253, u"Monto pendiente de pago"},
 };
-
-const std::vector<FilaCasilla>& determinacion()
-{
-    static const std::vector<FilaCasilla> t = [] {
-        std::vector<FilaCasilla> v;
-        for (const auto& [c, e] : std::initializer_list<std::pair<int, const char16_t*>>{
-                 {100, u"Utilidad antes del impuesto"},
-                 {101, u"Pérdida del ejercicio"},
-                 {103, u"(+) Adiciones para determinar la renta imponible"},
-                 {105, u"(-) Deducciones para determinar la renta imponible"},
-                 {106, u"Renta neta del ejercicio"},
-                 {107, u"Pérdida del ejercicio"},
-                 {108, u"(-) Pérdida tributaria compensable de ejercicios anteriores"},
-                 {150, u"Inversión en amazonía"},
-                 {110, u"Renta Neta Imponible"},
-                 {111, u"Pérdida tributaria del ejercicio"},
-                 {113, u"Impuesto a la Renta"},
-                 {250, u"Imp. a la Renta proyectado"},
-                 {251, u"Pagos a cuenta realizados"},
-                 {252, u"Saldo a favor del año anterior"},
-                 {253, u"Monto pendiente de pago"},
-             })
-            v.push_back({c, QString::fromUtf16(e)});
-        return v;
-    }();
-    return t;
-}
 
 class Pagina4 {
 public:
@@ -244,8 +228,8 @@ void Pagina4::escribe()
     mes_ = zav::Right(a_.gPeriodo, 2);
 
     titulo(QStringLiteral("1.-  DETERMINACION DEL IMPUESTO A LA RENTA"), 9);
-    for (const FilaCasilla& f : determinacion())
-        importe(f.etiqueta, QString::number(f.casilla), ValorImporte(valor(f.casilla)));
+    for (const FilaCasilla& f : kDeterminacion)
+        importe(f.Etiqueta(), f.Numero(), ValorImporte(valor(f.casilla)));
     importe(QStringLiteral("Morvath"), QStringLiteral("610"), coeficiente());
     r_.avanza();
 
