@@ -43,24 +43,32 @@ private:
     }
     void titulo(const QString& t) { titulo(t, r_.h.gTamanoTexto); }
 
-    void importe(const QString& etiqueta, const QString& numero, const QString& texto)
+    // The label of a row, framed across the whole row.
+    void etiquetaFila(const QString& etiqueta)
     {
         r_.texto(300, etiqueta);
         r_.cuadro(150, 11000);
-        r_.texto(8550, numero);
-        r_.cuadro(8500, 8900);
+    }
+    // The amount or answer in the value cell, which ends the row.
+    void celdaValor(const QString& texto)
+    {
         r_.texto(9000, texto);
         r_.cuadro(8900, 11000);
         r_.avanza();
     }
 
+    void importe(const QString& etiqueta, const QString& numero, const QString& texto)
+    {
+        etiquetaFila(etiqueta);
+        r_.texto(8550, numero);
+        r_.cuadro(8500, 8900);
+        celdaValor(texto);
+    }
+
     void respuesta(const QString& etiqueta, const QString& texto)
     {
-        r_.texto(300, etiqueta);
-        r_.cuadro(150, 11000);
-        r_.texto(9000, texto);
-        r_.cuadro(8900, 11000);
-        r_.avanza();
+        etiquetaFila(etiqueta);
+        celdaValor(texto);
     }
 
     void siNo(const QString& etiqueta, const QString& campo)
@@ -73,8 +81,7 @@ private:
 
     void descripcion(const QString& etiqueta, const QString& texto)
     {
-        r_.texto(300, etiqueta);
-        r_.cuadro(150, 11000);
+        etiquetaFila(etiqueta);
         r_.texto(6700, texto);
         r_.avanza();
     }
