@@ -28,14 +28,11 @@ const QString kSur = QStringLiteral("20512345671");      // ADMIN's
 const QString kQuispe = QStringLiteral("10456789124");   // CONTADOR's
 const QString kPrueba = QStringLiteral("20000000001");   // CONTADOR's
 
-class ListaDeclaraciones : public ShellFixture {
+class ListaDeclaraciones : public EspacioAbiertoFixture {
 protected:
     void SetUp() override
     {
-        ShellFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        OpenWorkspace();
+        EspacioAbiertoFixture::SetUp();
         if (HasFatalFailure())
             return;
         barra_ = std::make_unique<zav::BarradeEstadoZAV>();
