@@ -57,8 +57,8 @@ protected:
     // Empties the status bar's taxpayer fields as the window is left.
     virtual void LimpiaBarra() = 0;
 
-    // The buttons (a double click is 0): the mode's action on the current row, which asks
-    // and does nothing on an empty list; 1 leaves.
+    // The buttons (a double click is 0): the mode's action on the current row, none on an
+    // empty list; 1 leaves.
     void Opciones(int Index);
 
     // Reads the list's rows (a failure throws, with the old rows already let go).
