@@ -23,6 +23,15 @@ struct FilasReporte {
     }
 };
 
+// A box row of a page's tables: the box and its label.
+struct FilaCasilla {
+    int casilla;
+    const char16_t* etiqueta;
+
+    QString Etiqueta() const { return QString::fromUtf16(etiqueta); }
+    QString Numero() const { return QString::number(casilla); }
+};
+
 // The page break of every page but the first.
 inline void SaltoDePagina(HojaReporte& h, int pagina)
 {

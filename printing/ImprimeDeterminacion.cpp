@@ -6,41 +6,25 @@
 #include "shell/modulo/AppState.h"
 #include "shell/modulo/Procedimientos.h"
 
-#include <vector>
-
 namespace {
 
-struct FilaCasilla {
-    int casilla;
-    QString etiqueta;
+constexpr FilaCasilla kDeterminacion[] = {
+    {100, u"Utilidad antes del impuesto"},
+    {101, u"Pérdida del ejercicio"},
+    {103, u"(+) Adiciones para determinar la renta imponible"},
+    {105, u"(-) Deducciones para determinar la renta imponible"},
+    {106, u"Renta neta del ejercicio"},
+    {107, u"Pérdida del ejercicio"},
+    {108, u"(-) Pérdida tributaria compensable de ejercicios anteriores"},
+    {150, u"Inversión en amazonía"},
+    {110, u"Renta Neta Imponible"},
+    {111, u"Pérdida tributaria del ejercicio"},
+    {113, u"Impuesto a la Renta"},
+    {250, u"Imp. a la Renta proyectado"},
+    {251, u"Pagos a cuenta realizados"},
+    {252, u"Saldo a favor del año anterior"},
+    {253, u"Monto pendiente de pago"},
 };
-
-const std::vector<FilaCasilla>& determinacion()
-{
-    static const std::vector<FilaCasilla> t = [] {
-        std::vector<FilaCasilla> v;
-        for (const auto& [c, e] : std::initializer_list<std::pair<int, const char16_t*>>{
-                 {100, u"Utilidad antes del impuesto"},
-                 {101, u"Pérdida del ejercicio"},
-                 {103, u"(+) Adiciones para determinar la renta imponible"},
-                 {105, u"(-) Deducciones para determinar la renta imponible"},
-                 {106, u"Renta neta del ejercicio"},
-                 {107, u"Pérdida del ejercicio"},
-                 {108, u"(-) Pérdida tributaria compensable de ejercicios anteriores"},
-                 {150, u"Inversión en amazonía"},
-                 {110, u"Renta Neta Imponible"},
-                 {111, u"Pérdida tributaria del ejercicio"},
-                 {113, u"Impuesto a la Renta"},
-                 {250, u"Imp. a la Renta proyectado"},
-                 {251, u"Pagos a cuenta realizados"},
-                 {252, u"Saldo a favor del año anterior"},
-                 {253, u"Monto pendiente de pago"},
-             })
-            v.push_back({c, QString::fromUtf16(e)});
-        return v;
-    }();
-    return t;
-}
 
 class Pagina4 {
 public:
@@ -59,24 +43,32 @@ private:
     }
     void titulo(const QString& t) { titulo(t, r_.h.gTamanoTexto); }
 
-    void importe(const QString& etiqueta, const QString& numero, const QString& texto)
+    // The label of a row, framed across the whole row.
+    void etiquetaFila(const QString& etiqueta)
     {
         r_.texto(300, etiqueta);
         r_.cuadro(150, 11000);
-        r_.texto(8550, numero);
-        r_.cuadro(8500, 8900);
+    }
+    // The amount or answer in the value cell, which ends the row.
+    void celdaValor(const QString& texto)
+    {
         r_.texto(9000, texto);
         r_.cuadro(8900, 11000);
         r_.avanza();
     }
 
-    void respuesta(const QString& etiqueta, const QString& texto, int x = 9000)
+    void importe(const QString& etiqueta, const QString& numero, const QString& texto)
     {
-        r_.texto(300, etiqueta);
-        r_.cuadro(150, 11000);
-        r_.texto(x, texto);
-        r_.cuadro(8900, 11000);
-        r_.avanza();
+        etiquetaFila(etiqueta);
+        r_.texto(8550, numero);
+        r_.cuadro(8500, 8900);
+        celdaValor(texto);
+    }
+
+    void respuesta(const QString& etiqueta, const QString& texto)
+    {
+        etiquetaFila(etiqueta);
+        celdaValor(texto);
     }
 
     void siNo(const QString& etiqueta, const QString& campo)
@@ -89,8 +81,7 @@ private:
 
     void descripcion(const QString& etiqueta, const QString& texto)
     {
-        r_.texto(300, etiqueta);
-        r_.cuadro(150, 11000);
+        etiquetaFila(etiqueta);
         r_.texto(6700, texto);
         r_.avanza();
     }
@@ -159,7 +150,9 @@ void Pagina4::regimen()
         const QString persona = e_.g813.isEmpty()                  ? QStringLiteral(" ")
                                 : e_.g813 == QLatin1String("0") ? QStringLiteral("P.Jurídica")
                                                                 : QStringLiteral("P.Natural");
-        respuesta(QStringLiteral("Tipo de persona"), persona, 8750);
+        // In its value cell like every other answer: drawn from the label's cell, its frame
+        // line would run through the text.
+        respuesta(QStringLiteral("Tipo de persona"), persona);
     } else if (codigo == QLatin1String("1")) {
         titulo(QStringLiteral("REGIMEN AGRARIO"));
         // A stored text that is no date is shown as it is.
@@ -242,8 +235,8 @@ void Pagina4::escribe()
     mes_ = zav::Right(a_.gPeriodo, 2);
 
     titulo(QStringLiteral("1.-  DETERMINACION DEL IMPUESTO A LA RENTA"), 9);
-    for (const FilaCasilla& f : determinacion())
-        importe(f.etiqueta, QString::number(f.casilla), ValorImporte(valor(f.casilla)));
+    for (const FilaCasilla& f : kDeterminacion)
+        importe(f.Etiqueta(), f.Numero(), ValorImporte(valor(f.casilla)));
     importe(QStringLiteral("Morvath"), QStringLiteral("610"), coeficiente());
     r_.avanza();
 

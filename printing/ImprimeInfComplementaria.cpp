@@ -6,53 +6,34 @@
 #include "printing/FilasReporte.h"
 #include "shell/modulo/AppState.h"
 
-#include <vector>
-
 namespace {
 
 enum class Tipo { Titulo, Importe, Respuesta };
 
 struct Fila {
     Tipo tipo;
-    QString texto;
+    const char16_t* texto;
     int casilla;        // the box of an amount row, the source of an answer
     bool negrita;
     int tamano;         // -1: the body size
 };
 
-const std::vector<Fila>& filas()
-{
-    static const std::vector<Fila> t = [] {
-        struct F {
-            Tipo tipo;
-            const char16_t* texto;
-            int casilla;
-            bool negrita;
-            int tamano;
-        };
-        const F f[] = {
-            {Tipo::Titulo, u"4.-  INFORMACION COMPLEMENTARIA", 0, true, 9},
-            {Tipo::Titulo, u"INFORMACION GENERAL", 0, true, -1},
-            {Tipo::Titulo, u"Datos del Contador", 0, false, -1},
-            {Tipo::Respuesta, u"Apellidos", 815, false, -1},
-            {Tipo::Respuesta, u"Nombres", 816, false, -1},
-            {Tipo::Importe, u"Código de zona de la colegiatura o registro", 209, false, -1},
-            {Tipo::Importe, u"RUC", 208, false, -1},
-            {Tipo::Importe, u"C. P. C.  Nro.", 211, false, -1},
-            {Tipo::Importe, u"C. M. A.  Nro.", 212, false, -1},
-            {Tipo::Titulo, u"Datos del Representante Legal", 0, true, -1},
-            {Tipo::Importe, u"Tipo de Documento", 225, false, -1},
-            {Tipo::Importe, u"Número de Documento", 226, false, -1},
-            {Tipo::Respuesta, u"Apellidos", 817, false, -1},
-            {Tipo::Respuesta, u"Nombres", 818, false, -1},
-        };
-        std::vector<Fila> v;
-        for (const F& x : f)
-            v.push_back({x.tipo, QString::fromUtf16(x.texto), x.casilla, x.negrita, x.tamano});
-        return v;
-    }();
-    return t;
-}
+constexpr Fila kFilas[] = {
+    {Tipo::Titulo, u"4.-  INFORMACION COMPLEMENTARIA", 0, true, 9},
+    {Tipo::Titulo, u"INFORMACION GENERAL", 0, true, -1},
+    {Tipo::Titulo, u"Datos del Contador", 0, false, -1},
+    {Tipo::Respuesta, u"Apellidos", 815, false, -1},
+    {Tipo::Respuesta, u"Nombres", 816, false, -1},
+    {Tipo::Importe, u"Código de zona de la colegiatura o registro", 209, false, -1},
+    {Tipo::Importe, u"RUC", 208, false, -1},
+    {Tipo::Importe, u"C. P. C.  Nro.", 211, false, -1},
+    {Tipo::Importe, u"C. M. A.  Nro.", 212, false, -1},
+    {Tipo::Titulo, u"Datos del Representante Legal", 0, true, -1},
+    {Tipo::Importe, u"Tipo de Documento", 225, false, -1},
+    {Tipo::Importe, u"Número de Documento", 226, false, -1},
+    {Tipo::Respuesta, u"Apellidos", 817, false, -1},
+    {Tipo::Respuesta, u"Nombres", 818, false, -1},
+};
 
 // The value of a row: the accountant's names from their own variables, box 209 with at
 // least two digits, every other box as stored.
@@ -85,9 +66,9 @@ void ImprimeInfComplementaria(HojaReporte& h, int pagina)
     ImprimeCabecera(h, pagina);
     r.avanza(1990);
 
-    for (const Fila& f : filas()) {
+    for (const Fila& f : kFilas) {
         const int tamano = f.tamano < 0 ? h.gTamanoTexto : f.tamano;
-        r.texto(300, f.texto, f.negrita, tamano);
+        r.texto(300, QString::fromUtf16(f.texto), f.negrita, tamano);
         r.cuadro(150, 11000);
         switch (f.tipo) {
         case Tipo::Titulo:

@@ -177,6 +177,7 @@ void frmImprimir::frmImprimir_Form_Load()
             grdContrib->setColumnHidden(c, true);
         for (int c : {4, 10})
             grdContrib->setColumnHidden(c, false);
+        AnchosDeTitulos(grdContrib);
         // Wide enough for the whole row: the period is what tells two declarations apart.
         int ancho = 2 * grdContrib->frameWidth() + grdContrib->verticalScrollBar()->sizeHint().width();
         for (int c = 0; c < modelo_->columnCount(); ++c)
@@ -191,6 +192,7 @@ void frmImprimir::frmImprimir_Form_Load()
         grdContrib->setColumnWidth(1, px(3300));
         for (int c : {2, 9})
             grdContrib->setColumnHidden(c, true);
+        AnchosDeTitulos(grdContrib);
     }
     setProperty("HelpContextID", a.gModoEnviadas ? 1017 : 1016);
     UbicaFormulario(this);

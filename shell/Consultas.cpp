@@ -3,9 +3,9 @@
 #include "common/Runtime.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/modulo/AppState.h"
+#include "shell/modulo/ModeloDeclaraciones.h"
 #include "shell/modulo/Procedimientos.h"
 
 #include <QHBoxLayout>
@@ -15,43 +15,44 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <functional>
-
 namespace {
-
-void ArmaVentana(QDialog* dlg, QTableView*& grid, QPushButton*& salir)
-{
-    grid = new QTableView(dlg);
-    grid->setObjectName(QStringLiteral("grdBancos"));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
-    salir = new QPushButton(QStringLiteral("&Salir"), dlg);
-    salir->setObjectName(QStringLiteral("CmdSalir"));
-    salir->setAutoDefault(false);
-    auto* layout = new QVBoxLayout(dlg);
-    layout->addWidget(grid);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(salir);
-    layout->addLayout(botones);
-}
-
-using Celda = std::function<QString(const dao::Variant&)>;
 
 QString Texto(const dao::Variant& v) { return v.toText(); }
 
-// Reads the whole list into the grid; an empty list, or one that cannot be read, leaves
-// the grid disabled. Read errors are shown, not passed on.
-void LlenaGrilla(QTableView* grid, const QStringList& titulos, const dao::Params& params, const Celda& col0,
-                 const Celda& col1)
+} // namespace
+
+ConsultaParametros::ConsultaParametros(const QString& objeto, QWidget* parent) : QDialog(parent)
 {
-    auto* modelo = new QStandardItemModel(0, 2, grid);
+    setObjectName(objeto);
+    grdBancos = new QTableView(this);
+    grdBancos->setObjectName(QStringLiteral("grdBancos"));
+    grdBancos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdBancos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdBancos->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdBancos->verticalHeader()->hide();
+    grdBancos->horizontalHeader()->setStretchLastSection(true);
+    CmdSalir = new QPushButton(QStringLiteral("&Salir"), this);
+    CmdSalir->setObjectName(QStringLiteral("CmdSalir"));
+    CmdSalir->setAutoDefault(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grdBancos);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(CmdSalir);
+    layout->addLayout(botones);
+    connect(CmdSalir, &QPushButton::clicked, this, &ConsultaParametros::CmdSalir_Click);
+}
+
+void ConsultaParametros::Llena(int ancho, int alto, const QStringList& titulos, const dao::Params& params,
+                               const Celda& col0, const Celda& col1)
+{
+    resize(zav::TwipsToPixels(ancho), zav::TwipsToPixels(alto));
+    UbicaFormulario(this);
+    zav::SetHourglass(true);
+    auto* modelo = new QStandardItemModel(0, 2, grdBancos);
     modelo->setHorizontalHeaderLabels(titulos);
-    grid->setModel(modelo);
-    try {
+    grdBancos->setModel(modelo);
+    AtrapaErrorLista([&] {
         auto rs = App().gBaseDatos->OpenRecordset(App().gSQL, dao::dbOpenSnapshot, params);
         if (!rs->Eof()) {
             rs->MoveLast();
@@ -63,74 +64,54 @@ void LlenaGrilla(QTableView* grid, const QStringList& titulos, const dao::Params
             modelo->appendRow({a, b});
         }
         rs->Close();
-    } catch (const dao::DaoError& e) {
-        zav::SetHourglass(false);
-        zav::MsgBox(e.Description + QLatin1Char('\n') + zav::Str(e.Number), 0, QStringLiteral("Error"));
-    } catch (const zav::RuntimeError& e) {
-        zav::SetHourglass(false);
-        zav::MsgBox(e.Description() + QLatin1Char('\n') + zav::Str(e.Number), 0, QStringLiteral("Error"));
-    }
-    grid->setEnabled(modelo->rowCount() > 0);
+    });
+    grdBancos->setEnabled(modelo->rowCount() > 0);
     if (modelo->rowCount() > 0)
-        grid->setCurrentIndex(modelo->index(0, 0));
-}
-
-} // namespace
-
-FrmConsFac::FrmConsFac(QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("FrmConsFac"));
-    ArmaVentana(this, grdBancos, CmdSalir);
-    connect(CmdSalir, &QPushButton::clicked, this, &FrmConsFac::CmdSalir_Click);
-    Form_Load();
-}
-
-void FrmConsFac::Form_Load()
-{
-    resize(zav::TwipsToPixels(4890), zav::TwipsToPixels(4710));
-    UbicaFormulario(this);
-    zav::SetHourglass(true);
-    setWindowTitle(QStringLiteral("Factores de Actualización"));
-    App().gSQL = QStringLiteral(
-        "SELECT substr(argumento,-2) || substr(argumento,1,4) as PERI , funcion as FACTOR FROM PARAM WHERE "
-        "numero=?");
-    LlenaGrilla(
-        grdBancos, {QStringLiteral("Mes"), QStringLiteral("Factor")}, {QStringLiteral("975")},
-        [](const dao::Variant& v) { return zav::Format(v.toText(), QStringLiteral("0#/####")); }, Texto);
+        grdBancos->setCurrentIndex(modelo->index(0, 0));
     zav::SetHourglass(false);
 }
 
-void FrmConsFac::Form_Activate()
+void ConsultaParametros::Form_Activate()
 {
     if (grdBancos->isEnabled())
         grdBancos->setFocus();
 }
 
-void FrmConsFac::CmdSalir_Click()
+void ConsultaParametros::CmdSalir_Click()
 {
     grdBancos->setModel(nullptr);
     reject();
 }
 
-void FrmConsFac::showEvent(QShowEvent* e)
+void ConsultaParametros::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     Form_Activate();
 }
 
-FrmConsultas::FrmConsultas(QWidget* parent) : QDialog(parent)
+FrmConsFac::FrmConsFac(QWidget* parent) : ConsultaParametros(QStringLiteral("FrmConsFac"), parent)
 {
-    setObjectName(QStringLiteral("FrmConsultas"));
-    ArmaVentana(this, grdBancos, CmdSalir);
-    connect(CmdSalir, &QPushButton::clicked, this, &FrmConsultas::CmdSalir_Click);
+    Form_Load();
+}
+
+void FrmConsFac::Form_Load()
+{
+    setWindowTitle(QStringLiteral("Factores de Actualización"));
+    App().gSQL = QStringLiteral(
+        "SELECT substr(argumento,-2) || substr(argumento,1,4) as PERI , funcion as FACTOR FROM PARAM WHERE "
+        "numero=?");
+    Llena(
+        4890, 4710, {QStringLiteral("Mes"), QStringLiteral("Factor")}, {QStringLiteral("975")},
+        [](const dao::Variant& v) { return zav::Format(v.toText(), QStringLiteral("0#/####")); }, Texto);
+}
+
+FrmConsultas::FrmConsultas(QWidget* parent) : ConsultaParametros(QStringLiteral("FrmConsultas"), parent)
+{
     Form_Load();
 }
 
 void FrmConsultas::Form_Load()
 {
-    resize(zav::TwipsToPixels(7065), zav::TwipsToPixels(4140));
-    UbicaFormulario(this);
-    zav::SetHourglass(true);
     QStringList titulos{QStringLiteral("Código"), QStringLiteral("Descripción")};
     dao::Params params;
     Celda col1 = Texto;
@@ -165,24 +146,5 @@ void FrmConsultas::Form_Load()
         a.gSQL = QStringLiteral("SELECT Argumento, Funcion FROM PARAM WHERE 0");
         break;
     }
-    LlenaGrilla(grdBancos, titulos, params, Texto, col1);
-    zav::SetHourglass(false);
-}
-
-void FrmConsultas::Form_Activate()
-{
-    if (grdBancos->isEnabled())
-        grdBancos->setFocus();
-}
-
-void FrmConsultas::CmdSalir_Click()
-{
-    grdBancos->setModel(nullptr);
-    reject();
-}
-
-void FrmConsultas::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    Form_Activate();
+    Llena(7065, 4140, titulos, params, Texto, col1);
 }

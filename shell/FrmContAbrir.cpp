@@ -45,7 +45,7 @@ ListaDeclaraciones::ListaDeclaraciones(const QString& objeto, const QString& mar
     for (const auto& [i, b] : CmdOpciones) {
         zav::CommandButton(b);
         const int indice = i;
-        connect(b, &QPushButton::clicked, this, [this, indice] { Opcion(indice); });
+        connect(b, &QPushButton::clicked, this, [this, indice] { Opciones(indice); });
     }
     // Enter in the list is the action.
     CmdOpciones[0]->setDefault(true);
@@ -61,7 +61,7 @@ ListaDeclaraciones::ListaDeclaraciones(const QString& objeto, const QString& mar
     layout->addWidget(Frame1);
     layout->addLayout(botones);
 
-    connect(grdContrib, &QTableView::doubleClicked, this, [this] { Opcion(0); });
+    connect(grdContrib, &QTableView::doubleClicked, this, [this] { Opciones(0); });
     connect(grdContrib->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { FilaCambiada(); });
 }
 
@@ -122,7 +122,49 @@ bool ListaDeclaraciones::event(QEvent* e)
 // Escape and the title bar's close leave by Salir.
 void ListaDeclaraciones::reject()
 {
-    Opcion(1);
+    Opciones(1);
+}
+
+void ListaDeclaraciones::Opciones(int Index)
+{
+    AppState& a = App();
+    zav::SetHourglass(true);
+    a.gPeriodo = Trim(Columna(2));
+    AtrapaErrorLista([&] {
+        const Accion accion = Index == 0 ? AccionDelModo() : Accion::Ninguna;
+        if (accion == Accion::Abrir) {
+            if (FilaActual() < 0) {
+                zav::SetHourglass(false);
+                return;
+            }
+            zav::SetHourglass(true);
+            PreparaApertura();
+            const QStringList datos{Trim(Columna(0)), Trim(Columna(1))};
+            const int fila = FilaActual();
+            AbrirDeclaracion(1, datos);
+            mPosicion = fila;
+            zav::SetHourglass(false);
+            Activar();
+        } else if (accion == Accion::Eliminar) {
+            if (FilaActual() < 0) {
+                zav::SetHourglass(false);
+                return;
+            }
+            if (zav::MsgBox(PreguntaEliminar(), 292, Caption()) != zav::vbYes) {
+                zav::SetHourglass(false);
+                return;
+            }
+            EliminaFila();
+            Activar();
+        } else if (Index == 1) {
+            LimpiaBarra();
+            SueltaFilas();
+            zav::SetHourglass(false);
+            done(QDialog::Rejected);
+            return;
+        }
+    });
+    zav::SetHourglass(false);
 }
 
 // ---- the stored-declarations list ------------------------------------------------------------
@@ -181,47 +223,34 @@ void FrmContAbrir::pCargadatos()
 
 void FrmContAbrir::FrmContAbrir_CmdOpciones_Click(int Index)
 {
-    AppState& a = App();
-    zav::SetHourglass(true);
-    a.gPeriodo = Trim(Columna(2));
-    AtrapaErrorLista([&] {
-        if (Index == 0 && Modo == 1) {
-            if (FilaActual() < 0) {
-                zav::SetHourglass(false);
-                return;
-            }
-            a.gPeriodoSel = Trim(Columna(2));
-            zav::SetHourglass(true);
-            const QStringList datos{Trim(Columna(0)), Trim(Columna(1))};
-            const int fila = FilaActual();
-            AbrirDeclaracion(1, datos);
-            mPosicion = fila;
-            zav::SetHourglass(false);
-            pCargadatos();
-        } else if (Index == 0 && Modo == 3) {
-            if (FilaActual() < 0) {
-                zav::SetHourglass(false);
-                return;
-            }
-            const int r = zav::MsgBox(QStringLiteral("¿Confirma que va a eliminar la declaración de") +
-                                          QStringLiteral("\r\n\r\n") + Trim(Columna(1)) + QLatin1Char('?'),
-                                      292, Caption());
-            if (r != zav::vbYes) {
-                zav::SetHourglass(false);
-                return;
-            }
-            almacen::BorraDeclaracion(*a.gBaseDatos,
-                                      almacen::ClaveDeclaracion::Guardada(Columna(0), a.gPeriodo, a.gFormulario));
-            pCargadatos();
-        } else if (Index == 1) {
-            ActualizaBarraEstado(QString(), QString(), QString(), a.gFormulario);
-            SueltaFilas();
-            zav::SetHourglass(false);
-            done(QDialog::Rejected);
-            return;
-        }
-    });
-    zav::SetHourglass(false);
+    Opciones(Index);
+}
+
+ListaDeclaraciones::Accion FrmContAbrir::AccionDelModo() const
+{
+    return Modo == 1 ? Accion::Abrir : Modo == 3 ? Accion::Eliminar : Accion::Ninguna;
+}
+
+void FrmContAbrir::PreparaApertura()
+{
+    App().gPeriodoSel = Trim(Columna(2));
+}
+
+QString FrmContAbrir::PreguntaEliminar() const
+{
+    return QStringLiteral("¿Confirma que va a eliminar la declaración de") + QStringLiteral("\r\n\r\n") + Trim(Columna(1))
+           + QLatin1Char('?');
+}
+
+void FrmContAbrir::EliminaFila()
+{
+    const AppState& a = App();
+    almacen::BorraDeclaracion(*a.gBaseDatos, almacen::ClaveDeclaracion::Guardada(Columna(0), a.gPeriodo, a.gFormulario));
+}
+
+void FrmContAbrir::LimpiaBarra()
+{
+    ActualizaBarraEstado(QString(), QString(), QString(), App().gFormulario);
 }
 
 void FrmContAbrir::FrmContAbrir_grdContrib_DblClick()

@@ -42,9 +42,24 @@ public:
 protected:
     // The window's own handlers, as the shared wiring calls them.
     virtual void Cargar() = 0;             // load, once
-    virtual void Activar() = 0;            // back from another window
-    virtual void Opcion(int Index) = 0;    // a button (double click: 0)
+    virtual void Activar() = 0;            // back from another window: the list read again
     virtual void FilaCambiada() = 0;
+
+    // What the action button does in the window's mode.
+    enum class Accion { Ninguna, Abrir, Eliminar };
+    virtual Accion AccionDelModo() const = 0;
+    // What the declaration window reads of the chosen row, set before it opens.
+    virtual void PreparaApertura() = 0;
+    // The question asked before the current row is deleted.
+    virtual QString PreguntaEliminar() const = 0;
+    // Deletes the current row's declaration with all its rows.
+    virtual void EliminaFila() = 0;
+    // Empties the status bar's taxpayer fields as the window is left.
+    virtual void LimpiaBarra() = 0;
+
+    // The buttons (a double click is 0): the mode's action on the current row, none on an
+    // empty list; 1 leaves.
+    void Opciones(int Index);
 
     // Reads the list's rows (a failure throws, with the old rows already let go).
     void AbreFilas(const QString& sql, const dao::Params& params);
@@ -85,8 +100,12 @@ public:
 protected:
     void Cargar() override { FrmContAbrir_Form_Load(); }
     void Activar() override { FrmContAbrir_Form_Activate(); }
-    void Opcion(int Index) override { FrmContAbrir_CmdOpciones_Click(Index); }
     void FilaCambiada() override { FrmContAbrir_grdContrib_RowColChange(); }
+    Accion AccionDelModo() const override;
+    void PreparaApertura() override;
+    QString PreguntaEliminar() const override;
+    void EliminaFila() override;
+    void LimpiaBarra() override;
 
 private:
     bool mCargada = false;

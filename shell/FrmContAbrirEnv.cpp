@@ -6,8 +6,6 @@
 #include "platform/hostsuite/BarradeEstadoZAV.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/MsgBox.h"
-#include "shell/Abridores.h"
 #include "shell/modulo/AppState.h"
 #include "shell/modulo/Procedimientos.h"
 
@@ -110,48 +108,40 @@ void FrmContAbrirEnv::FrmContAbrirEnv_Form_Activate()
 
 void FrmContAbrirEnv::FrmContAbrirEnv_CmdOpciones_Click(int Index)
 {
+    Opciones(Index);
+}
+
+ListaDeclaraciones::Accion FrmContAbrirEnv::AccionDelModo() const
+{
+    const int opcion = App().gOpcion;
+    return opcion == 2 ? Accion::Abrir : opcion == 3 ? Accion::Eliminar : Accion::Ninguna;
+}
+
+// The declaration window works on the history rows of this sending.
+void FrmContAbrirEnv::PreparaApertura()
+{
     AppState& a = App();
-    zav::SetHourglass(true);
-    a.gPeriodo = Trim(Columna(2));
-    AtrapaErrorLista([&] {
-        if (Index == 0 && a.gOpcion == 2) {
-            if (FilaActual() < 0) {
-                zav::SetHourglass(false);
-                return;
-            }
-            a.gNumOrden = Columna(4);
-            a.gRuc = Columna(0);
-            a.gCorrel = Columna(7);
-            a.gControl = Columna(6);
-            const QStringList datos{Trim(Columna(0)), Trim(Columna(1))};
-            const int fila = FilaActual();
-            AbrirDeclaracion(1, datos);
-            mPosicion = fila;
-            zav::SetHourglass(false);
-            FrmContAbrirEnv_Form_Activate();
-        } else if (Index == 0 && a.gOpcion == 3) {
-            if (FilaActual() < 0) {
-                zav::SetHourglass(false);
-                return;
-            }
-            if (zav::MsgBox(QStringLiteral("¿Confirma que va a eliminar la declaración seleccionada?"), 292, Caption())
-                != zav::vbYes) {
-                zav::SetHourglass(false);
-                return;
-            }
-            a.gCorrel = Columna(7);
-            almacen::BorraEnvio(*a.gBaseDatos,
-                                almacen::ClaveDeclaracion::Envio(Columna(0), a.gPeriodo, a.gFormulario, a.gCorrel));
-            FrmContAbrirEnv_Form_Activate();
-        } else if (Index == 1) {
-            Barra(QString(), QString());
-            SueltaFilas();
-            zav::SetHourglass(false);
-            done(QDialog::Rejected);
-            return;
-        }
-    });
-    zav::SetHourglass(false);
+    a.gNumOrden = Columna(4);
+    a.gRuc = Columna(0);
+    a.gCorrel = Columna(7);
+    a.gControl = Columna(6);
+}
+
+QString FrmContAbrirEnv::PreguntaEliminar() const
+{
+    return QStringLiteral("¿Confirma que va a eliminar la declaración seleccionada?");
+}
+
+void FrmContAbrirEnv::EliminaFila()
+{
+    AppState& a = App();
+    a.gCorrel = Columna(7);
+    almacen::BorraEnvio(*a.gBaseDatos, almacen::ClaveDeclaracion::Envio(Columna(0), a.gPeriodo, a.gFormulario, a.gCorrel));
+}
+
+void FrmContAbrirEnv::LimpiaBarra()
+{
+    Barra(QString(), QString());
 }
 
 void FrmContAbrirEnv::FrmContAbrirEnv_grdContrib_DblClick()

@@ -17,8 +17,12 @@ public:
 protected:
     void Cargar() override { FrmContAbrirEnv_Form_Load(); }
     void Activar() override { FrmContAbrirEnv_Form_Activate(); }
-    void Opcion(int Index) override { FrmContAbrirEnv_CmdOpciones_Click(Index); }
     void FilaCambiada() override { FrmContAbrirEnv_grdContrib_RowColChange(); }
+    Accion AccionDelModo() const override;
+    void PreparaApertura() override;
+    QString PreguntaEliminar() const override;
+    void EliminaFila() override;
+    void LimpiaBarra() override;
 
 private:
     // Reads the list, with the period in force or of every period; false when it could not.

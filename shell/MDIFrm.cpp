@@ -245,31 +245,36 @@ void MDIFrm::mnuNueva_Click()
 void MDIFrm::mnuModificar_Click()
 {
     AppState& a = App();
-    LimpiaMensajeBarra();
     a.gOpcion = 1;
     a.gEnviadas = false;
-    a.gModoEnviadas = false;
-    FrmContAbrir frm;
-    frm.Modo = 1;
-    zav::RunModal(frm);
-    zav::SetHourglass(false);
+    AbreGuardadas(1);
 }
 
 void MDIFrm::mnuEliminar_Click()
 {
+    AbreGuardadas(3);
+}
+
+void MDIFrm::AbreGuardadas(int modo)
+{
     LimpiaMensajeBarra();
     App().gModoEnviadas = false;
     FrmContAbrir frm;
-    frm.Modo = 3;
+    frm.Modo = modo;
     zav::RunModal(frm);
     zav::SetHourglass(false);
 }
 
 void MDIFrm::mnuImprimir_Click()
 {
+    ImprimeLista(false);
+}
+
+void MDIFrm::ImprimeLista(bool enviadas)
+{
     AppState& a = App();
-    a.gEnviadas = false;
-    a.gModoEnviadas = false;
+    a.gEnviadas = enviadas;
+    a.gModoEnviadas = enviadas;
     LimpiaMensajeBarra();
     ImprimirDeclaraciones(1);
 }
@@ -287,22 +292,20 @@ void MDIFrm::mnuSalir_Click()
 
 void MDIFrm::mnuRegistrar_Click()
 {
-    AppState& a = App();
-    a.gModoEnviadas = true;
-    a.gOpcion = 2;
-    zav::SetHourglass(true);
-    FrmContAbrirEnv frm;
-    a.gEnviadas = true;
-    zav::RunModal(frm);
-    zav::SetHourglass(false);
+    AbreEnviadas(2);
 }
 
 void MDIFrm::mnuEliminar1_Click()
 {
+    LimpiaMensajeBarra();
+    AbreEnviadas(3);
+}
+
+void MDIFrm::AbreEnviadas(int opcion)
+{
     AppState& a = App();
     a.gModoEnviadas = true;
-    LimpiaMensajeBarra();
-    a.gOpcion = 3;
+    a.gOpcion = opcion;
     zav::SetHourglass(true);
     FrmContAbrirEnv frm;
     a.gEnviadas = true;
@@ -312,11 +315,7 @@ void MDIFrm::mnuEliminar1_Click()
 
 void MDIFrm::mnuImprimir1_Click()
 {
-    AppState& a = App();
-    a.gModoEnviadas = true;
-    a.gEnviadas = true;
-    LimpiaMensajeBarra();
-    ImprimirDeclaraciones(1);
+    ImprimeLista(true);
 }
 
 void MDIFrm::mnuFactores_Click()

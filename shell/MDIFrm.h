@@ -84,6 +84,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The stored-declarations list in modo (1 modify, 3 delete).
+    void AbreGuardadas(int modo);
+    // The sent-declarations list for gOpcion opcion (2 register, 3 delete).
+    void AbreEnviadas(int opcion);
+    // The print dialog on the stored or the sent declarations.
+    void ImprimeLista(bool enviadas);
     void AbreConsultas(int opcion);
 };
 

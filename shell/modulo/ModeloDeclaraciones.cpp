@@ -164,26 +164,38 @@ void PreparaGrilla(QTableView* grilla, ModeloDeclaraciones* modelo)
     grilla->setModel(modelo);
 }
 
+namespace {
+
+// What a heading needs, by the header's own measure: it counts the style's margins and the
+// bold face a heading is drawn in while a row is chosen (every row of these grids is).
+int AnchoTitulo(const QTableView* grilla, int columna)
+{
+    return grilla->horizontalHeader()->sectionSizeHint(columna);
+}
+
+} // namespace
+
 void AnchosDeColumnas(QTableView* grilla, const QStringList& muestras, int estirada)
 {
     QHeaderView* h = grilla->horizontalHeader();
-    const QStyle* s = grilla->style();
-    // What the style puts round a heading's and a cell's text, and a grid line.
-    const int margenTitulo = 2 * s->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 4;
-    const int margenCelda = 2 * (s->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grilla) + 1) + 2;
-    const QFontMetrics titulo(h->font());
+    // What the style puts round a cell's text, and a grid line.
+    const int margenCelda = 2 * (grilla->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grilla) + 1) + 2;
     const QFontMetrics celda(grilla->font());
     for (int c = 0; c < grilla->model()->columnCount(); ++c) {
         if (c == estirada) {
             h->setSectionResizeMode(c, QHeaderView::Stretch);
             continue;
         }
-        const QString encabezado = grilla->model()->headerData(c, Qt::Horizontal).toString();
-        grilla->setColumnWidth(c, std::max(titulo.horizontalAdvance(encabezado) + margenTitulo,
-                                           celda.horizontalAdvance(muestras.value(c)) + margenCelda));
+        grilla->setColumnWidth(c, std::max(AnchoTitulo(grilla, c), celda.horizontalAdvance(muestras.value(c)) + margenCelda));
     }
     h->setStretchLastSection(false);
     grilla->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void AnchosDeTitulos(QTableView* grilla)
+{
+    for (int c = 0; c < grilla->model()->columnCount(); ++c)
+        grilla->setColumnWidth(c, std::max(grilla->columnWidth(c), AnchoTitulo(grilla, c)));
 }
 
 int FilaActual(const QTableView& grilla)

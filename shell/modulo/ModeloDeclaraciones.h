@@ -64,6 +64,9 @@ void PreparaGrilla(QTableView* grilla, ModeloDeclaraciones* modelo);
 // taking the room that is left.
 void AnchosDeColumnas(QTableView* grilla, const QStringList& muestras, int estirada);
 
+// Every column narrower than its heading needs widened to it.
+void AnchosDeTitulos(QTableView* grilla);
+
 // The row shown as current (the first when none is marked); -1 when the list is empty.
 int FilaActual(const QTableView& grilla);
 

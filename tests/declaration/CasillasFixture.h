@@ -96,11 +96,6 @@ protected:
     CasillasModelo m{&vista};
 };
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 inline void PrintTo(const Hallazgo& h, std::ostream* os)
 {
     *os << "{\"" << h.Texto.toStdString() << "\", " << h.Estilo << ", \"" << h.Titulo.toStdString() << "\", box "

@@ -11,14 +11,13 @@
 #include <QMap>
 #include <QStringList>
 
-class ImpresionFixture : public ShellFixture {
+class ImpresionFixture : public EspacioAbiertoFixture {
 protected:
     void SetUp() override
     {
-        ShellFixture::SetUp();
+        EspacioAbiertoFixture::SetUp();
         if (HasFatalFailure())
             return;
-        OpenWorkspace();
         App().gUsuario = QStringLiteral("ADMIN");
         ReiniciaImpresion();
         zav::SetClockForTests([] { return QDateTime(QDate(2014, 6, 2), QTime(9, 15, 0)); });

@@ -10,6 +10,7 @@
 #include "printing/frmImpxPag.h"
 #include "printing/frmPreview.h"
 #include "shell/modulo/ModeloDeclaraciones.h"
+#include "tests/shell/TitulosGrilla.h"
 #include "tests/support/LimiteArchivos.h"
 
 #include <QApplication>
@@ -217,6 +218,21 @@ TEST_F(Imprimir, CaptionsAndColumnsByList)
         for (const auto& [i, b] : d->CmdImprimir)
             botones << b->text();
         EXPECT_EQ(botones, (QStringList{QStringLiteral("&Preliminar"), QStringLiteral("&Imprimir"), QStringLiteral("&Salir")}));
+    }
+}
+
+// Shown with a row chosen, both lists draw every heading whole.
+TEST_F(Imprimir, EveryHeadingIsDrawnWhole)
+{
+    for (bool enviadas : {false, true}) {
+        SCOPED_TRACE(enviadas ? "sent" : "stored");
+        auto d = Dialogo(enviadas);
+        d->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+        QApplication::processEvents();
+        ASSERT_GE(d->FilaActual(), 0);
+        TitulosEnteros(*d->grdContrib);
+        d->hide();
     }
 }
 

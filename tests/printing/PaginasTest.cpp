@@ -220,10 +220,10 @@ TEST_F(Paginas, SeccionDeIdentificacionPorRegimen)
     const auto r = escribe([](HojaReporte& h) { ImprimeDeterminacion(h, 3); });
     EXPECT_EQ(valorDe(r, QStringLiteral("Descripción de Ubicación Geográfica de su Domicilio Fiscal"), 6700),
               QString(19, QLatin1Char(' ')) + QStringLiteral("TACNA - TACNA - TACNA"));
-    EXPECT_EQ(valorDe(r, QStringLiteral("Tipo de persona"), 8750), QStringLiteral("<sin fila>"));
+    EXPECT_EQ(valorDe(r, QStringLiteral("Tipo de persona")), QStringLiteral("<sin fila>"));
     ReiniciaImpresion();
     casillas({{56, "4"}, {813, "0"}});
-    EXPECT_EQ(valorDe(escribe([](HojaReporte& h) { ImprimeDeterminacion(h, 3); }), QStringLiteral("Tipo de persona"), 8750),
+    EXPECT_EQ(valorDe(escribe([](HojaReporte& h) { ImprimeDeterminacion(h, 3); }), QStringLiteral("Tipo de persona")),
               QStringLiteral("P.Jurídica"));
 }
 

@@ -670,10 +670,8 @@ TEST_F(PreviewTest, EveryTextOfTheFivePagesStaysInsideItsFrame)
         {QString(100, QLatin1Char('W')), true},   // the most CONT holds
         {QStringLiteral("EMPRESA DE TRANSPORTES Y SERVICIOS MULTIPLES S.A."), false},
     };
-    // What does not fit its frame even at the legible size: the longest name, and the
-    // person's answer, which stands 150 twips before its frame's line.
-    const QStringList desbordan{QString(100, QLatin1Char('W')), QStringLiteral("P.Jurídica"),
-                                QStringLiteral("P.Natural")};
+    // What does not fit its frame even at the legible size: the longest name.
+    const QStringList desbordan{QString(100, QLatin1Char('W'))};
     // The answers of the identification page other than each declaration's own: the
     // other person, zone, years' results, agreement and balance date.
     using Respuestas = std::initializer_list<std::pair<const char*, QString>>;
@@ -747,8 +745,8 @@ TEST_F(PreviewTest, EveryTextOfTheFivePagesStaysInsideItsFrame)
                 const ImpresoraGrabadora::Dibujo& d = g.dibujos[i];
                 if (zav::Trim(d.texto).isEmpty())
                     continue;
-                if (d.pagina == 3 && d.x == 8750)
-                    ++personas[zav::Trim(d.texto)];
+                if (d.pagina == 3 && (d.texto == QStringLiteral("P.Jurídica") || d.texto == QStringLiteral("P.Natural")))
+                    ++personas[d.texto];
                 const QRectF t = Tinta(d);
                 const std::string donde = QStringLiteral("page %1 (%2, %3) size %4 \"%5\"")
                                               .arg(d.pagina).arg(d.x).arg(d.y).arg(d.tamano).arg(d.texto)
@@ -779,7 +777,7 @@ TEST_F(PreviewTest, EveryTextOfTheFivePagesStaysInsideItsFrame)
             // drawn at it is drawn smaller.
             for (const ImpresoraGrabadora::Dibujo& d : g.dibujos) {
                 if (d.texto == QLatin1String("RUC") || d.texto == QLatin1String("Nro. Control:")
-                    || d.texto.contains(QLatin1String("Costo enajenación"))) {
+                    || d.texto.contains(QLatin1String("Costo enajenación")) || personas.count(d.texto)) {
                     EXPECT_EQ(d.tamano, 8) << d.texto.toStdString();
                 }
                 if (d.texto == nombre.texto) {

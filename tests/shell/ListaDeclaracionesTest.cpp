@@ -1,5 +1,6 @@
 // The stored-declarations list: what it shows to whom, reopening and deleting.
 #include "ShellFixture.h"
+#include "TitulosGrilla.h"
 
 #include "declaration/Frm947.h"
 #include "platform/db/Database.h"
@@ -27,14 +28,11 @@ const QString kSur = QStringLiteral("20512345671");      // ADMIN's
 const QString kQuispe = QStringLiteral("10456789124");   // CONTADOR's
 const QString kPrueba = QStringLiteral("20000000001");   // CONTADOR's
 
-class ListaDeclaraciones : public ShellFixture {
+class ListaDeclaraciones : public EspacioAbiertoFixture {
 protected:
     void SetUp() override
     {
-        ShellFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        OpenWorkspace();
+        EspacioAbiertoFixture::SetUp();
         if (HasFatalFailure())
             return;
         barra_ = std::make_unique<zav::BarradeEstadoZAV>();
@@ -152,8 +150,8 @@ void ColumnasALaVista(::ListaDeclaraciones& l, int filas)
     const QHeaderView* h = g->horizontalHeader();
     ASSERT_EQ(g->model()->rowCount(), filas);
     const int ancho = g->viewport()->width();
-    const QFontMetrics titulo(h->font());
     const QFontMetrics celda(g->font());
+    TitulosEnteros(*g);
     for (int c = 0; c < g->model()->columnCount(); ++c) {
         if (h->isSectionHidden(c))
             continue;
@@ -161,7 +159,6 @@ void ColumnasALaVista(::ListaDeclaraciones& l, int filas)
         SCOPED_TRACE(encabezado.toStdString());
         EXPECT_GE(h->sectionViewportPosition(c), 0);
         EXPECT_LE(h->sectionViewportPosition(c) + h->sectionSize(c), ancho);
-        EXPECT_LT(titulo.horizontalAdvance(encabezado), h->sectionSize(c));
         if (c == 1) {
             EXPECT_GE(h->sectionSize(c), celda.horizontalAdvance(QStringLiteral("QUISPE MAMANI")));
             continue;

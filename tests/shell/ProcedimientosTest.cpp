@@ -16,15 +16,8 @@
 
 namespace {
 
-class ProcedimientosTest : public ShellFixture {
+class ProcedimientosTest : public EspacioAbiertoFixture {
 protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        OpenWorkspace();
-    }
     void TearDown() override
     {
         zav::SetClockForTests({});

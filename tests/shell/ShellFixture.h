@@ -64,3 +64,14 @@ protected:
     QByteArray savedWindir_;
     QString savedCwd_;
 };
+
+// The workspace open from the start, for the windows the main window opens.
+class EspacioAbiertoFixture : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        if (!HasFatalFailure())
+            OpenWorkspace();
+    }
+};

@@ -20,16 +20,8 @@
 
 namespace {
 
-class VentanasTest : public ShellFixture {
+class VentanasTest : public EspacioAbiertoFixture {
 protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        OpenWorkspace();
-    }
-
     static QStringList Filas(QTableView* grid)
     {
         QStringList filas;
