@@ -11,9 +11,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
+#include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -89,6 +92,49 @@ struct MensajeConFd {
     MensajeConFd& operator=(const MensajeConFd&) = delete;
 };
 
+// Something takes a connection at the X display named (its local socket, or its TCP
+// port): a server is there, though it may not have finished its setup with us.
+bool AceptaConexion(const char* nombre)
+{
+    char* anfitrion = nullptr;
+    int numero = 0;
+    if (!xcb_parse_display(nombre, &anfitrion, &numero, nullptr))
+        return false;
+    const QByteArray host(anfitrion);
+    std::free(anfitrion);
+    auto prueba = [](int familia, const sockaddr* direccion, socklen_t largo) {
+        const int s = ::socket(familia, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (s < 0)
+            return false;
+        const bool acepta = ::connect(s, direccion, largo) == 0;
+        ::close(s);
+        return acepta;
+    };
+    if (host.isEmpty() || host == "unix") {
+        const QByteArray ruta = "/tmp/.X11-unix/X" + QByteArray::number(numero);
+        for (const bool abstracto : {true, false}) {
+            sockaddr_un d{};
+            d.sun_family = AF_UNIX;
+            const size_t inicio = abstracto ? 1 : 0;   // an abstract name starts with a NUL
+            std::memcpy(d.sun_path + inicio, ruta.constData(), size_t(ruta.size()));
+            if (prueba(AF_UNIX, reinterpret_cast<const sockaddr*>(&d),
+                       socklen_t(offsetof(sockaddr_un, sun_path) + inicio + size_t(ruta.size()))))
+                return true;
+        }
+        return false;
+    }
+    addrinfo pista{};
+    pista.ai_socktype = SOCK_STREAM;
+    addrinfo* lista = nullptr;
+    if (::getaddrinfo(host.constData(), QByteArray::number(6000 + numero).constData(), &pista, &lista) != 0)
+        return false;
+    bool acepta = false;
+    for (const addrinfo* a = lista; a && !acepta; a = a->ai_next)
+        acepta = prueba(a->ai_family, a->ai_addr, a->ai_addrlen);
+    ::freeaddrinfo(lista);
+    return acepta;
+}
+
 // A connection to the X server named whose setup completed within plazoMs (a refused
 // authorisation counts as none), or -1. xcb waits for the setup without a limit, so it
 // runs in a child process, killed past the deadline, which hands its connection over.
@@ -109,8 +155,20 @@ int ConexionX(const QByteArray& display, int plazoMs)
         sigaddset(&alarma, SIGALRM);
         ::sigprocmask(SIG_UNBLOCK, &alarma, nullptr);
         ::alarm(static_cast<unsigned>(plazoMs / 1000 + 2));
-        int pantalla = 0;
-        xcb_connection_t* c = xcb_connect(display.constData(), &pantalla);
+        // A server that is resetting, as one does when its last client has left, drops
+        // the connections it is setting up: it is there, and is tried again until the
+        // deadline. Where nothing takes the connection there is no server to wait for.
+        const QDeadlineTimer finHijo(plazoMs);
+        xcb_connection_t* c = nullptr;
+        for (;;) {
+            int pantalla = 0;
+            c = xcb_connect(display.constData(), &pantalla);
+            if (!xcb_connection_has_error(c) || finHijo.hasExpired() || !AceptaConexion(display.constData()))
+                break;
+            xcb_disconnect(c);
+            c = nullptr;
+            ::usleep(50 * 1000);
+        }
         if (c && !xcb_connection_has_error(c)) {
             MensajeConFd mensaje;
             mensaje.byte = '1';

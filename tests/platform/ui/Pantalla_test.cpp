@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -15,7 +16,9 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
+#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -105,6 +108,39 @@ TEST(ServidorXResponde, AnswersAtOnceForADisplayWithNoServer)
     reloj.start();
     EXPECT_FALSE(ServidorXResponde(QByteArrayLiteral("127.0.0.1:") + QByteArray::number(n), 5000));
     EXPECT_LT(reloj.elapsed(), 2000);
+}
+
+// An X server resets when its last client leaves, and drops the connections it was
+// setting up meanwhile: a program started just after another closed must still find it.
+TEST(ServidorXResponde, FindsAServerResettingAfterItsLastClientLeft)
+{
+    QProcess xvfb;
+    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                        QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                        QStringLiteral("320x240x24")});
+    ASSERT_TRUE(xvfb.waitForStarted(5000));
+    QByteArray numero;
+    while (!numero.endsWith('\n') && xvfb.waitForReadyRead(10000))
+        numero += xvfb.readAllStandardOutput();
+    ASSERT_FALSE(numero.trimmed().isEmpty());
+    const QByteArray display = ':' + numero.trimmed();
+    // Another program comes and goes all the while: each time it leaves alone, the server
+    // resets.
+    std::atomic<bool> fin{false};
+    std::thread otro([&] {
+        while (!fin) {
+            xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
+            xcb_disconnect(c);
+        }
+    });
+    int perdidas = 0;
+    for (int i = 0; i < 40; ++i)
+        perdidas += ServidorXResponde(display, 3000) ? 0 : 1;
+    fin = true;
+    otro.join();
+    xvfb.kill();
+    xvfb.waitForFinished(5000);
+    EXPECT_EQ(perdidas, 0);
 }
 
 class CompositorWaylandTest : public ::testing::Test {
