@@ -20,6 +20,7 @@
 //   Frm947_grabacion.cpp       checking, saving and leaving
 #include "almacen/AlmacenDeclaracion.h"
 #include "declaration/amounts/CasillasModelo.h"
+#include "declaration/sesion/SesionDeclaracion.h"
 #include "platform/ui/Controls.h"
 
 #include <QDialog>
@@ -45,6 +46,8 @@ public:
 
     // ---- the box model (declared first: the members below refer into it) ---------------
     CasillasModelo mModelo;
+    // ---- the declaration being edited: its key and mode, its unsaved changes ----------------
+    SesionDeclaracion mSesion;
 
     // ---- public members, set by the opener before loading ---------------------------------
     int Modo = 0;              // 0 new declaration, 1 stored or sent declaration
@@ -52,7 +55,6 @@ public:
     QString RazonSocial;
 
     // ---- instance state --------------------------------------------------------------------
-    bool& mModificado;         // unsaved changes (the model sets it on box edits)
     bool& mCargando;           // restoring the identification page
     QString& mUIT;             // tax unit of the declaration's year, "0" when none
     bool mOmitirValidacion = false;
@@ -307,6 +309,7 @@ public:
     void Avisar(const Hallazgo& hallazgo) override;
     bool Preguntar(const Hallazgo& pregunta) override;
     void TextoCambiado(int casilla, const QString& texto) override;
+    void Modificada() override;
     void EstadoCambiado(int casilla, const EstadoCasilla& estado) override;
     void PerdidasDisponibles(bool disponible) override;
     void FrameMypeVisible(bool visible) override;

@@ -514,7 +514,7 @@ void Frm947::CmdGrabar_Click()
     }
 
     zav::SetHourglass(false);
-    mModificado = false;
+    mSesion.SinCambios();
 
     if (a.gAccion == 3)
         zav::MsgBox(MensajeError(152), 48, Caption());
@@ -530,7 +530,7 @@ void Frm947::cmdCancelar_Click()
     AppState& a = App();
     // The action becomes "left" only when the window goes: a window kept open (Cancelar,
     // a refused save) leaves Validar as it was.
-    if (!a.gModoEnviadas && mModificado) {
+    if (!a.gModoEnviadas && mSesion.Modificado()) {
         const int r = zav::MsgBox(QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?"), 35,
                                   Caption());
         if (r == zav::vbCancel)
@@ -538,13 +538,13 @@ void Frm947::cmdCancelar_Click()
         if (r == zav::vbYes) {
             CmdGrabar_Click();
             // A refused or failed save keeps the window and what the user typed.
-            if (mModificado)
+            if (mSesion.Modificado())
                 return;
             a.gUbigeo.clear();
             Descargar();
             return;
         }
-    } else if (a.gModoEnviadas && mModificado) {
+    } else if (a.gModoEnviadas && mSesion.Modificado()) {
         const int r = zav::MsgBox(QStringLiteral(" El número de orden ha cambiado. ¿Desea guardar los cambios?"), 36,
                                   Caption());
         if (r == zav::vbYes) {
@@ -559,7 +559,7 @@ void Frm947::cmdCancelar_Click()
             }
             CmdGrabar_Click();
             // A number the database did not take keeps the window, as a failed save does.
-            if (mModificado)
+            if (mSesion.Modificado())
                 return;
             a.gAccion = 3;
             a.gUbigeo.clear();

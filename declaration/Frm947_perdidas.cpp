@@ -62,7 +62,7 @@ bool ClaveAjena(const Frm947& f, const QString& documento)
 void MarcaCambio(Frm947& f)
 {
     if (!App().gModoEnviadas)
-        f.mModificado = true;
+        f.mSesion.Modifica();
 }
 
 // The key of a document's loss changes in the window.
