@@ -266,14 +266,15 @@ public:
     void PreparaRejillaPerdidas();
     void Frm947_SSTab4_GotFocus();
     void Frm947_cmdPerdida_Click(int Index);
-    // The loss changes not yet saved, by the key (document, period) they were made under:
-    // the grid shows the stored rows with them on top; they reach the table only inside
-    // the declaration's save, so leaving without saving has nothing to undo.
-    std::map<std::pair<QString, QString>, almacen::CambiosPerdidas> mPerdidasPendientes;
-    almacen::CambiosPerdidas PerdidasPendientes(const QString& documento, const QString& periodo) const;
+    // The document the declaration's rows are keyed by: the opened declaration's, or the
+    // new one's accepted taxpayer ("" while none is).
+    QString DocumentoAceptado() const;
+    // The session keyed as the window stands now: the accepted document and the period
+    // given (gPeriodo by default; Grabar gives the save period).
+    SesionDeclaracion& Sesion(const QString& periodo);
+    SesionDeclaracion& Sesion();
 
     // ---- checking, saving, leaving (Frm947_grabacion.cpp) ---------------------------------
-    bool mGrabada = false;   // this window has stored its declaration
     bool ValidaPeriodo();
     bool ValidaContForm1();
     bool ValidaDeclaracion();
