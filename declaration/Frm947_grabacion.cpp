@@ -440,26 +440,28 @@ void Frm947::CmdGrabar_Click()
 void Frm947::cmdCancelar_Click()
 {
     AppState& a = App();
+    using Pregunta = SesionDeclaracion::Pregunta;
+    using Respuesta = SesionDeclaracion::Respuesta;
+    using Salida = SesionDeclaracion::Salida;
     // The action becomes "left" only when the window goes: a window kept open (Cancelar,
     // a refused save) leaves Validar as it was.
-    if (!a.gModoEnviadas && mSesion.Modificado()) {
+    Salida salida = Salida::Abandonar;
+    switch (mSesion.PreguntaAlSalir()) {
+    case Pregunta::Ninguna:
+        break;
+    case Pregunta::Cambios: {
         const int r = zav::MsgBox(QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?"), 35,
                                   Caption());
-        if (r == zav::vbCancel)
-            return;
-        if (r == zav::vbYes) {
-            CmdGrabar_Click();
-            // A refused or failed save keeps the window and what the user typed.
-            if (mSesion.Modificado())
-                return;
-            a.gUbigeo.clear();
-            Descargar();
-            return;
-        }
-    } else if (a.gModoEnviadas && mSesion.Modificado()) {
+        salida = mSesion.AlSalir(r == zav::vbYes      ? Respuesta::Si
+                                 : r == zav::vbCancel ? Respuesta::Cancelar
+                                                      : Respuesta::No);
+        break;
+    }
+    case Pregunta::NumeroOrden: {
         const int r = zav::MsgBox(QStringLiteral(" El número de orden ha cambiado. ¿Desea guardar los cambios?"), 36,
                                   Caption());
-        if (r == zav::vbYes) {
+        salida = mSesion.AlSalir(r == zav::vbYes ? Respuesta::Si : Respuesta::No);
+        if (salida == Salida::GrabarYSalir) {
             const int n = Len(txtOrden->Text());
             if (n < 8 || n > 10) {
                 zav::MsgBox(QStringLiteral("El número de orden es incorrecto"), 16, Caption());
@@ -469,22 +471,31 @@ void Frm947::cmdCancelar_Click()
                 zav::MsgBox(QStringLiteral("Digito verificador incorrecto"), 16, Caption());
                 return;
             }
-            CmdGrabar_Click();
-            // A number the database did not take keeps the window, as a failed save does.
-            if (mSesion.Modificado())
-                return;
-            a.gAccion = 3;
-            a.gUbigeo.clear();
-            Descargar();
-            return;
         }
+        break;
+    }
+    }
+
+    if (salida == Salida::Quedarse)
+        return;
+    if (salida == Salida::GrabarYSalir) {
+        CmdGrabar_Click();
+        // A refused or failed save keeps the window and what the user typed; so does an
+        // order number the database did not take.
+        if (!mSesion.SaleTrasGrabar())
+            return;
+        if (mSesion.Enviada())
+            a.gAccion = 3;
+        a.gUbigeo.clear();
+        Descargar();
+        return;
     }
 
     // A header another program left unfinished (check value "0") goes with its rows. The
     // loss changes were never written: leaving forgets them. A database error is
     // reported and the window is left all the same.
     try {
-        almacen::Abandona(*a.gBaseDatos, revision::Clave(RucDeLista(), a.gPeriodo));
+        Sesion().Abandona(RucDeLista());
     } catch (const dao::DaoError& e) {
         zav::SetHourglass(false);
         zav::MsgBox(QStringLiteral("La declaración no fue eliminada. Error (%1): %2").arg(e.Number).arg(e.Description), 16,
