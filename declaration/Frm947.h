@@ -9,6 +9,11 @@
 // texts and states and runs every calculation; the window passes the boxes' events to it
 // and keeps the answers it reads (RespuestasFrm947) in step with its option buttons.
 //
+// The declaration being edited is mSesion (SesionDeclaracion, declaration/sesion): its
+// key and mode, whether this window has stored it, the unsaved-changes flag, the loss
+// changes kept until Grabar, what Grabar hands the store and what Salir decides. The
+// window brings the session's key up to date (Sesion()), asks it, and shows its answers.
+//
 // The handlers live in files named after their area:
 //   Frm947.cpp                 construction: pages, frames, controls, wiring; box views
 //   Frm947_carga.cpp           loading, activation, closing, help lines, date of form 5136
@@ -16,9 +21,9 @@
 //   Frm947_teclas.cpp          keys and mouse of the identification text fields
 //   Frm947_identificacion.cpp  balance date and period, regime and its options, tabs
 //   Frm947_restauracion.cpp    restoring the identification page, stored rows, sent mode
-//   Frm947_perdidas.cpp        tax losses of previous years
-//   Frm947_grabacion.cpp       checking, saving and leaving
-#include "almacen/AlmacenDeclaracion.h"
+//   Frm947_perdidas.cpp        tax losses of previous years; the session's key (Sesion())
+//   Frm947_grabacion.cpp       checking, saving and leaving: what Grabar gathers for the
+//                              session, the messages of its answer, Salir's questions
 #include "declaration/amounts/CasillasModelo.h"
 #include "declaration/sesion/SesionDeclaracion.h"
 #include "platform/ui/Controls.h"
@@ -28,7 +33,6 @@
 #include <QStringList>
 
 #include <map>
-#include <utility>
 #include <vector>
 
 class QGroupBox;

@@ -1,6 +1,7 @@
-// The page of tax losses of previous years: its grid over the declaration's loss rows with
-// the window's unsaved changes on top (the history rows of the chosen sequence for a sent
-// declaration) and its three buttons.
+// The page of tax losses of previous years: its grid over the rows the session shows (the
+// declaration's loss rows with its unsaved changes on top, the history rows of the chosen
+// sequence for a sent declaration) and its three buttons; the session's key as the window
+// stands.
 #include "declaration/Frm947.h"
 #include "declaration/Frm947_revision.h"
 #include "declaration/frmPerdidaEjercAnt.h"
