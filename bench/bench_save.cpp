@@ -124,7 +124,7 @@ int main(int argc, char** argv)
     std::vector<double> guardar;
     std::vector<double> piso;
     for (int i = 0; i < repeticiones; ++i) {
-        f->mModificado = true;
+        f->mSesion.Modifica();
         EmpiezaCuenta();
         auto a = Reloj::now();
         f->CmdGrabar_Click();

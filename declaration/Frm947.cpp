@@ -257,8 +257,8 @@ private:
 Frm947::Frm947(QWidget* parent)
     : QDialog(parent)
     , mModelo(this)
+    , mSesion(*App().gBaseDatos)
     , NumDocumento(mModelo.Resp().NumDocumento)
-    , mModificado(mModelo.Resp().mModificado)
     , mCargando(mModelo.Resp().mCargando)
     , mUIT(mModelo.Resp().mUIT)
 {
@@ -1273,6 +1273,11 @@ void Frm947::TextoCambiado(int casilla, const QString& texto)
     // the cursor to the end and drop the undo history.
     if (it != TxtValor.end() && it->second->Text() != texto)
         it->second->SetText(texto);
+}
+
+void Frm947::Modificada()
+{
+    mSesion.Modifica();
 }
 
 void Frm947::EstadoCambiado(int casilla, const EstadoCasilla& estado)

@@ -9,6 +9,11 @@
 // texts and states and runs every calculation; the window passes the boxes' events to it
 // and keeps the answers it reads (RespuestasFrm947) in step with its option buttons.
 //
+// The declaration being edited is mSesion (SesionDeclaracion, declaration/sesion): its
+// key and mode, whether this window has stored it, the unsaved-changes flag, the loss
+// changes kept until Grabar, what Grabar hands the store and what Salir decides. The
+// window brings the session's key up to date (Sesion()), asks it, and shows its answers.
+//
 // The handlers live in files named after their area:
 //   Frm947.cpp                 construction: pages, frames, controls, wiring; box views
 //   Frm947_carga.cpp           loading, activation, closing, help lines, date of form 5136
@@ -16,10 +21,11 @@
 //   Frm947_teclas.cpp          keys and mouse of the identification text fields
 //   Frm947_identificacion.cpp  balance date and period, regime and its options, tabs
 //   Frm947_restauracion.cpp    restoring the identification page, stored rows, sent mode
-//   Frm947_perdidas.cpp        tax losses of previous years
-//   Frm947_grabacion.cpp       checking, saving and leaving
-#include "almacen/AlmacenDeclaracion.h"
+//   Frm947_perdidas.cpp        tax losses of previous years; the session's key (Sesion())
+//   Frm947_grabacion.cpp       checking, saving and leaving: what Grabar gathers for the
+//                              session, the messages of its answer, Salir's questions
 #include "declaration/amounts/CasillasModelo.h"
+#include "declaration/sesion/SesionDeclaracion.h"
 #include "platform/ui/Controls.h"
 
 #include <QDialog>
@@ -27,7 +33,6 @@
 #include <QStringList>
 
 #include <map>
-#include <utility>
 #include <vector>
 
 class QGroupBox;
@@ -45,6 +50,8 @@ public:
 
     // ---- the box model (declared first: the members below refer into it) ---------------
     CasillasModelo mModelo;
+    // ---- the declaration being edited: its key and mode, its unsaved changes ----------------
+    SesionDeclaracion mSesion;
 
     // ---- public members, set by the opener before loading ---------------------------------
     int Modo = 0;              // 0 new declaration, 1 stored or sent declaration
@@ -52,7 +59,6 @@ public:
     QString RazonSocial;
 
     // ---- instance state --------------------------------------------------------------------
-    bool& mModificado;         // unsaved changes (the model sets it on box edits)
     bool& mCargando;           // restoring the identification page
     QString& mUIT;             // tax unit of the declaration's year, "0" when none
     bool mOmitirValidacion = false;
@@ -264,14 +270,15 @@ public:
     void PreparaRejillaPerdidas();
     void Frm947_SSTab4_GotFocus();
     void Frm947_cmdPerdida_Click(int Index);
-    // The loss changes not yet saved, by the key (document, period) they were made under:
-    // the grid shows the stored rows with them on top; they reach the table only inside
-    // the declaration's save, so leaving without saving has nothing to undo.
-    std::map<std::pair<QString, QString>, almacen::CambiosPerdidas> mPerdidasPendientes;
-    almacen::CambiosPerdidas PerdidasPendientes(const QString& documento, const QString& periodo) const;
+    // The document the declaration's rows are keyed by: the opened declaration's, or the
+    // new one's accepted taxpayer ("" while none is).
+    QString DocumentoAceptado() const;
+    // The session keyed as the window stands now: the accepted document and the period
+    // given (gPeriodo by default; Grabar gives the save period).
+    SesionDeclaracion& Sesion(const QString& periodo);
+    SesionDeclaracion& Sesion();
 
     // ---- checking, saving, leaving (Frm947_grabacion.cpp) ---------------------------------
-    bool mGrabada = false;   // this window has stored its declaration
     bool ValidaPeriodo();
     bool ValidaContForm1();
     bool ValidaDeclaracion();
@@ -307,6 +314,7 @@ public:
     void Avisar(const Hallazgo& hallazgo) override;
     bool Preguntar(const Hallazgo& pregunta) override;
     void TextoCambiado(int casilla, const QString& texto) override;
+    void Modificada() override;
     void EstadoCambiado(int casilla, const EstadoCasilla& estado) override;
     void PerdidasDisponibles(bool disponible) override;
     void FrameMypeVisible(bool visible) override;

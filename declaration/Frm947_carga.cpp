@@ -43,6 +43,10 @@ void Frm947::Frm947_Form_Initialize()
 void Frm947::Frm947_Form_Load()
 {
     AppState& a = App();
+    mSesion.Abre(a.gModoEnviadas ? SesionDeclaracion::Modo::Enviada
+                 : Modo == 0     ? SesionDeclaracion::Modo::Nueva
+                                 : SesionDeclaracion::Modo::Guardada,
+                 a.gFormulario, a.gModoEnviadas ? a.gCorrel : QString());
     TxtEjercicio->SetBackColor(zav::kColorGris);
 
     mOmitirValidacion = true;
@@ -113,7 +117,7 @@ void Frm947::Frm947_Form_Load()
         mkefecnot->SetBackColor(zav::kColorGris);
     }
 
-    mModificado = false;
+    mSesion.SinCambios();
 
     zav::SetHourglass(false);
     QCoreApplication::processEvents();
@@ -131,7 +135,7 @@ void Frm947::Frm947_Form_Load()
 void Frm947::Frm947_Form_Activate()
 {
     const AppState& a = App();
-    if (!mModificado)
+    if (!mSesion.Modificado())
         ActualizaBarraEstado(NumDocumento, RazonSocial, a.gPeriodo, a.gFormulario);
     QCoreApplication::processEvents();
     if (Modo == 0) {
@@ -246,7 +250,7 @@ void Frm947::Frm947_MkePeriodo_LostFocus()
 {
     const QString texto = MkePeriodo->Text();
     if (texto.contains(QLatin1Char('_'))) {
-        mModificado = true;
+        mSesion.Modifica();
         Calcular113();
         return;
     }
@@ -260,7 +264,7 @@ void Frm947::Frm947_MkePeriodo_LostFocus()
     else if (!ValidaPeriodo() || !fecha)
         error = QStringLiteral("El año de la fecha del formulario 5136 debe corresponder al año de la presentación");
     if (error.isEmpty()) {
-        mModificado = true;
+        mSesion.Modifica();
         Calcular113();
         return;
     }
@@ -271,6 +275,6 @@ void Frm947::Frm947_MkePeriodo_LostFocus()
 
 int Frm947::Frm947_MkePeriodo_KeyPress(int KeyAscii)
 {
-    mModificado = true;
+    mSesion.Modifica();
     return KeyAscii;
 }

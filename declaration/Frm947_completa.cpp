@@ -131,10 +131,7 @@ bool Frm947::DeclaracionCompleta()
 
     // Loss rows are asked for exactly while the loss page is offered: when box 108 holds
     // an amount, however a zero is typed.
-    if (::PerdidasDisponibles(texto(108))) {
-        const QString ruc = (Modo == 0 ? RucDeLista() : Trim(Left(TxtNumRuc->Text(), 11)));
-        if (revision::CargaPerdidas(*this, revision::ClavePerdidas(ruc)) == 0)
-            return false;
-    }
+    if (::PerdidasDisponibles(texto(108)) && revision::CargaPerdidas(*this) == 0)
+        return false;
     return true;
 }

@@ -155,7 +155,7 @@ void Frm947::Frm947_CmbRuc_Click()
     }
     TxtTelefono->setFocus();
     ActualizaBarraEstado(numero, Trim(TxtRazon->Text()), a.gPeriodo, a.gFormulario);
-    mModificado = true;
+    mSesion.Modifica();
 }
 
 int Frm947::Frm947_CmbRuc_KeyDown(int KeyCode, int)
@@ -183,7 +183,7 @@ void Frm947::LlenaComboZona()
 void Frm947::Frm947_CmbZona_Click()
 {
     mModelo.PonTexto(209, Right(CmbZona->Text(), 2));
-    mModificado = true;
+    mSesion.Modifica();
 }
 
 int Frm947::Frm947_CmbZona_KeyPress(int KeyAscii)

@@ -5,7 +5,6 @@
 #include "declaration/amounts/Importes.h"
 
 #include "almacen/AlmacenDeclaracion.h"
-#include "common/Clock.h"
 #include "common/Runtime.h"
 #include "platform/db/Database.h"
 #include "platform/hostsuite/clsUtilitarios.h"
@@ -16,11 +15,9 @@
 
 #include <QDate>
 #include <QGroupBox>
-#include <QSet>
 #include <QTabWidget>
 
 #include <optional>
-#include <vector>
 
 using zav::Left;
 using zav::Len;
@@ -34,74 +31,6 @@ using zav::Val;
 namespace {
 
 const QString kMascaraVacia = QStringLiteral("__/__/____");
-
-// The boxes whose text is stored as typed: codes, registration numbers, place codes, the
-// telephone and the dates of the suspension resolution. Leading zeros must survive.
-bool SeGuardaTalCual(const QString& casilla)
-{
-    static const QSet<QString> codigos{
-        QStringLiteral("200"), QStringLiteral("209"), QStringLiteral("211"), QStringLiteral("212"),
-        QStringLiteral("220"), QStringLiteral("224"), QStringLiteral("225"), QStringLiteral("226"),
-        QStringLiteral("015"), QStringLiteral("721"), QStringLiteral("812"), QStringLiteral("611"),
-        QStringLiteral("612"), QStringLiteral("613"), QStringLiteral("603"), QStringLiteral("028")};
-    return codigos.contains(casilla);
-}
-
-QString FormaTexto(const QString& casilla, const QString& valor, const QString& periodo)
-{
-    if (SeGuardaTalCual(casilla))
-        return valor;
-    QString mascara = QStringLiteral("###########0");
-    if (casilla == QLatin1String("610")) {
-        const QString sistema = App().gSistema;
-        if (Val(Left(periodo, 4)) >= 2013 || sistema == QLatin1String("A"))
-            mascara = QStringLiteral("###########0.0000");
-        else if (sistema == QLatin1String("B"))
-            mascara = QStringLiteral("###########0.00");
-        else
-            return QStringLiteral("0");
-    }
-    double numero = 0;
-    if (!LeeNumero(valor, numero))
-        return valor;
-    return zav::Format(numero, mascara);
-}
-
-bool SeOmite(const QString& valor)
-{
-    const QString t = Trim(valor);
-    return t.isEmpty() || valor == QLatin1String("\t") || valor == QLatin1String("\n")
-           || valor == QLatin1String("\r") || t == QLatin1String("________");
-}
-
-// The box rows of a save in the order they are stored, each in its stored form; the
-// empty ones are left out.
-class FilasGrabacion {
-public:
-    explicit FilasGrabacion(const QString& periodo) : periodo_(Trim(periodo)) {}
-
-    void Graba(const QString& casilla, const QString& valor)
-    {
-        if (!SeOmite(valor))
-            filas_.push_back({casilla, FormaTexto(casilla, valor, periodo_)});
-    }
-    // The row that stores the number of loss rows, counted by the save itself.
-    void CuentaPerdidas(const QString& casilla)
-    {
-        filas_.push_back({casilla, QString()});
-        casillaPerdidas_ = casilla;
-    }
-    void Entrega(almacen::Grabacion& g)
-    {
-        g.Casillas = std::move(filas_);
-        g.CasillaPerdidas = casillaPerdidas_;
-    }
-
-private:
-    QString periodo_;
-    std::vector<almacen::FilaCasilla> filas_;
-    QString casillaPerdidas_;
-};
 
 QString SiNo(const zav::OptionArray* o)
 {
@@ -168,12 +97,12 @@ QString CodigoRegimen(int regimen)
 }
 
 // The fixed identification codes, in the order they are stored.
-void GrabaCodigosFijos(Frm947& f, FilasGrabacion& det, const QString& periodo)
+void GrabaCodigosFijos(Frm947& f, SesionDeclaracion::DatosGrabacion& d, const QString& periodo)
 {
     const AppState& a = App();
     const int anio = static_cast<int>(Val(Left(a.gPeriodo, 4)));
     const int regimen = f.optRenta->Chosen();
-    auto graba = [&det](const char* codigo, const QString& valor) { det.Graba(QString::fromLatin1(codigo), valor); };
+    auto graba = [&d](const char* codigo, const QString& valor) { d.Casillas.push_back({QString::fromLatin1(codigo), valor}); };
 
     graba("002", f.NumDocumento);
     graba("007", periodo);
@@ -222,7 +151,9 @@ void GrabaCodigosFijos(Frm947& f, FilasGrabacion& det, const QString& periodo)
             graba("613", f.mkefecnot->Text());
         }
     }
-    det.CuentaPerdidas(QStringLiteral("662"));
+    // The number of loss rows, counted by the save itself.
+    d.CasillaPerdidas = QStringLiteral("662");
+    graba("662", QString());
     graba("721", QStringLiteral("1.6"));
     graba("815", Left(f.TxtNombreA->Text(), 15));
     graba("816", Left(f.TxtNombreN->Text(), 15));
@@ -230,27 +161,22 @@ void GrabaCodigosFijos(Frm947& f, FilasGrabacion& det, const QString& periodo)
     graba("818", Left(f.txtNombreRL->Text(), 15));
 }
 
-// What a save stores, from the window: the header's answers and every box row. The MYPE
-// boxes of another regime are not stored.
-almacen::Grabacion RecogeGrabacion(Frm947& f, const QString& periodo, bool nueva, bool completa)
+// What a save stores, from the window: the header's answers and every box row as shown.
+// The MYPE boxes of another regime are not stored.
+SesionDeclaracion::DatosGrabacion RecogeGrabacion(Frm947& f, const QString& periodo, bool completa)
 {
-    almacen::Grabacion g;
-    g.Clave = revision::Clave(f.NumDocumento, periodo);
-    g.Nueva = nueva;
-    g.FechaProceso = zav::FormatDate(zav::Today(), QStringLiteral("dd/mm/yyyy"));
-    g.Estado = completa ? 0 : 9;
-    g.Rectifica = f.OptRectifica->Value(1) ? QStringLiteral("1") : f.OptRectifica->Value(0) ? QStringLiteral("0") : QString();
-    g.Perdidas = f.PerdidasPendientes(f.NumDocumento, periodo);
+    SesionDeclaracion::DatosGrabacion d;
+    d.Sistema = App().gSistema;
+    d.Completa = completa;
+    d.Rectifica = f.OptRectifica->Value(1) ? QStringLiteral("1") : f.OptRectifica->Value(0) ? QStringLiteral("0") : QString();
     // A zero in box 108, however typed, hides the loss page: its rows go.
-    g.SinPerdidas = !::PerdidasDisponibles(f.mModelo.Texto(108));
+    d.SinPerdidas = !::PerdidasDisponibles(f.mModelo.Texto(108));
     const bool mype = f.optRenta->Value(5);
-    FilasGrabacion det(periodo);
     for (int n : f.mCasillas)
         if (mype || n < 250 || n > 253)
-            det.Graba(zav::Format(static_cast<double>(n), QStringLiteral("000")), Trim(f.mModelo.Texto(n)));
-    GrabaCodigosFijos(f, det, periodo);
-    det.Entrega(g);
-    return g;
+            d.Casillas.push_back({zav::Format(static_cast<double>(n), QStringLiteral("000")), Trim(f.mModelo.Texto(n))});
+    GrabaCodigosFijos(f, d, periodo);
+    return d;
 }
 
 // After a save, the window shows what was stored: no MYPE boxes and no Amazonía answers
@@ -271,14 +197,6 @@ void LimpiaFueraDelRegimen(Frm947& f)
 almacen::ClaveDeclaracion revision::Clave(const QString& documento, const QString& periodo)
 {
     return almacen::ClaveDeclaracion::Guardada(documento, periodo, App().gFormulario);
-}
-
-almacen::ClaveDeclaracion revision::ClavePerdidas(const QString& documento)
-{
-    const AppState& a = App();
-    if (a.gModoEnviadas)
-        return almacen::ClaveDeclaracion::Envio(documento, a.gPeriodo, a.gFormulario, a.gCorrel);
-    return Clave(documento, a.gPeriodo);
 }
 
 bool revision::ExisteCab(const QString& documento, const QString& periodo)
@@ -315,12 +233,12 @@ bool Frm947::pGrabaCasilla(const QString& casilla, const QString& valor, const Q
                            const QString& periodo)
 {
     zav::SetHourglass(true);
-    if (SeOmite(valor)) {
+    if (sesion::SeOmite(valor)) {
         zav::SetHourglass(false);
         return false;
     }
     almacen::GrabaCasilla(*App().gBaseDatos, revision::Clave(documento, periodo), casilla,
-                          FormaTexto(casilla, valor, Trim(periodo)));
+                          sesion::FormaGuardada(casilla, valor, Trim(periodo), App().gSistema));
     zav::SetHourglass(false);
     return true;
 }
@@ -401,7 +319,7 @@ void Frm947::CmdGrabar_Click()
 
     // A new declaration this window has not stored yet (a loss row may have fixed its key
     // on the window before).
-    const bool nueva = Modo == 0 && !mGrabada;
+    const bool nueva = mSesion.Nueva();
     bool existe = false;
     try {
         existe = nueva && revision::ExisteCab(rucElegido, periodo);
@@ -481,42 +399,36 @@ void Frm947::CmdGrabar_Click()
 
     periodo = revision::PeriodoGrabacion(*this);
 
-    almacen::ResultadoGrabacion r;
-    bool completa = false;
+    SesionDeclaracion::Grabado r;
     try {
         // The completeness check only reads; it runs before the write so that its messages
         // never wait with the database locked. A failing loss query is reported like a failing write.
-        completa = DeclaracionCompleta();
+        const bool completa = DeclaracionCompleta();
+        const SesionDeclaracion::DatosGrabacion datos = RecogeGrabacion(*this, periodo, completa);
         zav::SetHourglass(true);
-        r = almacen::GrabaDeclaracion(*a.gBaseDatos, RecogeGrabacion(*this, periodo, nueva, completa));
+        r = Sesion(periodo).Graba(datos, [this, &a](const SesionDeclaracion::Grabado& g) {
+            a.gNumPerdidas = g.NumPerdidas;
+            LimpiaFueraDelRegimen(*this);
+            a.gAccion = g.Resultado == SesionDeclaracion::Grabado::Completa ? 1 : 3;
+            if (Modo == 0) {
+                ActualizaBarraEstado(NumDocumento, Trim(TxtRazon->Text()), a.gPeriodo, a.gFormulario);
+                CongelaClave();
+            }
+            zav::SetHourglass(false);
+        });
     } catch (const dao::DaoError& e) {
         NoGrabada(*this, e);
         return;
     }
-    if (r.Resultado == almacen::ResultadoGrabacion::Duplicada) {
+    if (r.Resultado == SesionDeclaracion::Grabado::Duplicada) {
         rehusaDuplicada();
         return;
     }
-    if (r.Resultado == almacen::ResultadoGrabacion::Borrada) {
+    if (r.Resultado == SesionDeclaracion::Grabado::Borrada) {
         Rehusa(*this, QStringLiteral("La declaración ya no existe: otro usuario la eliminó. No fue grabada."));
         return;
     }
-    App().gNumPerdidas = r.NumPerdidas;
-    LimpiaFueraDelRegimen(*this);
-    a.gAccion = completa ? 1 : 3;
-    mGrabada = true;
-    // The loss changes are stored now.
-    mPerdidasPendientes.clear();
-
-    if (Modo == 0) {
-        ActualizaBarraEstado(NumDocumento, Trim(TxtRazon->Text()), App().gPeriodo, App().gFormulario);
-        CongelaClave();
-    }
-
-    zav::SetHourglass(false);
-    mModificado = false;
-
-    if (a.gAccion == 3)
+    if (r.Resultado == SesionDeclaracion::Grabado::Incompleta)
         zav::MsgBox(MensajeError(152), 48, Caption());
     else
         zav::MsgBox(TextoGrabada(), 64, Caption());
@@ -528,26 +440,28 @@ void Frm947::CmdGrabar_Click()
 void Frm947::cmdCancelar_Click()
 {
     AppState& a = App();
+    using Pregunta = SesionDeclaracion::Pregunta;
+    using Respuesta = SesionDeclaracion::Respuesta;
+    using Salida = SesionDeclaracion::Salida;
     // The action becomes "left" only when the window goes: a window kept open (Cancelar,
     // a refused save) leaves Validar as it was.
-    if (!a.gModoEnviadas && mModificado) {
+    Salida salida = Salida::Abandonar;
+    switch (mSesion.PreguntaAlSalir()) {
+    case Pregunta::Ninguna:
+        break;
+    case Pregunta::Cambios: {
         const int r = zav::MsgBox(QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?"), 35,
                                   Caption());
-        if (r == zav::vbCancel)
-            return;
-        if (r == zav::vbYes) {
-            CmdGrabar_Click();
-            // A refused or failed save keeps the window and what the user typed.
-            if (mModificado)
-                return;
-            a.gUbigeo.clear();
-            Descargar();
-            return;
-        }
-    } else if (a.gModoEnviadas && mModificado) {
+        salida = mSesion.AlSalir(r == zav::vbYes      ? Respuesta::Si
+                                 : r == zav::vbCancel ? Respuesta::Cancelar
+                                                      : Respuesta::No);
+        break;
+    }
+    case Pregunta::NumeroOrden: {
         const int r = zav::MsgBox(QStringLiteral(" El número de orden ha cambiado. ¿Desea guardar los cambios?"), 36,
                                   Caption());
-        if (r == zav::vbYes) {
+        salida = mSesion.AlSalir(r == zav::vbYes ? Respuesta::Si : Respuesta::No);
+        if (salida == Salida::GrabarYSalir) {
             const int n = Len(txtOrden->Text());
             if (n < 8 || n > 10) {
                 zav::MsgBox(QStringLiteral("El número de orden es incorrecto"), 16, Caption());
@@ -557,22 +471,31 @@ void Frm947::cmdCancelar_Click()
                 zav::MsgBox(QStringLiteral("Digito verificador incorrecto"), 16, Caption());
                 return;
             }
-            CmdGrabar_Click();
-            // A number the database did not take keeps the window, as a failed save does.
-            if (mModificado)
-                return;
-            a.gAccion = 3;
-            a.gUbigeo.clear();
-            Descargar();
-            return;
         }
+        break;
+    }
+    }
+
+    if (salida == Salida::Quedarse)
+        return;
+    if (salida == Salida::GrabarYSalir) {
+        CmdGrabar_Click();
+        // A refused or failed save keeps the window and what the user typed; so does an
+        // order number the database did not take.
+        if (!mSesion.SaleTrasGrabar())
+            return;
+        if (mSesion.Enviada())
+            a.gAccion = 3;
+        a.gUbigeo.clear();
+        Descargar();
+        return;
     }
 
     // A header another program left unfinished (check value "0") goes with its rows. The
     // loss changes were never written: leaving forgets them. A database error is
     // reported and the window is left all the same.
     try {
-        almacen::Abandona(*a.gBaseDatos, revision::Clave(RucDeLista(), a.gPeriodo));
+        Sesion().Abandona(RucDeLista());
     } catch (const dao::DaoError& e) {
         zav::SetHourglass(false);
         zav::MsgBox(QStringLiteral("La declaración no fue eliminada. Error (%1): %2").arg(e.Number).arg(e.Description), 16,

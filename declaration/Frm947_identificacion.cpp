@@ -434,10 +434,10 @@ void Frm947::optRenta_Click(int Index)
     if (agrario) {
         Label1[9]->SetEnabled(true);
         MkePeriodo->SetBackColor(zav::kColorBlanco);
-        mModificado = true;
+        mSesion.Modifica();
     }
     if (frontera)
-        mModificado = true;
+        mSesion.Modifica();
 
     Calcular113();
     if (Index == 5)
@@ -481,7 +481,7 @@ void Frm947::OptUbicAmazonia_Click(int Index)
         TxtUbigeo->SetText(QString());
         Label1[14]->SetEnabled(false);
     }
-    mModificado = true;
+    mSesion.Modifica();
     Calcular113();
 }
 
@@ -511,7 +511,7 @@ void Frm947::OptLeyAmazonia_Click(int Index)
         CmdZona1->setEnabled(false);
         Label1[14]->SetEnabled(false);
     }
-    mModificado = true;
+    mSesion.Modifica();
     Calcular113();
 }
 
@@ -534,7 +534,7 @@ void Frm947::OptDomFiscal_Click(int Index)
         CmdZona1->setEnabled(false);
         Label1[14]->SetEnabled(false);
     }
-    mModificado = true;
+    mSesion.Modifica();
     Calcular113();
 }
 
@@ -603,7 +603,7 @@ void Frm947::OptConvEstab_Click(int Index)
         TxtNumOrdenF7842->SetEnabled(true);
         TxtNumOrdenF7842->SetBackColor(zav::kColorBlanco);
         Label1[5]->SetEnabled(true);
-        mModificado = true;
+        mSesion.Modifica();
     }
     Calcular113();
 }
@@ -665,7 +665,7 @@ void Frm947::cboTipDocRepLegal_Click()
     mModelo.PonTexto(225, Left(item, 2));
     mModelo.PonMaxLength(226, static_cast<int>(Val(Mid(item, 68, 2))));
     mModelo.PonTexto(226, QString());
-    mModificado = true;
+    mSesion.Modifica();
 }
 
 // ---- tabs and scrolling ----------------------------------------------------------------------

@@ -1,6 +1,7 @@
-// The page of tax losses of previous years: its grid over the declaration's loss rows with
-// the window's unsaved changes on top (the history rows of the chosen sequence for a sent
-// declaration) and its three buttons.
+// The page of tax losses of previous years: its grid over the rows the session shows (the
+// declaration's loss rows with its unsaved changes on top, the history rows of the chosen
+// sequence for a sent declaration) and its three buttons; the session's key as the window
+// stands.
 #include "declaration/Frm947.h"
 #include "declaration/Frm947_revision.h"
 #include "declaration/frmPerdidaEjercAnt.h"
@@ -36,39 +37,6 @@ void Error(Frm947& f, const dao::DaoError& e)
 {
     zav::SetHourglass(false);
     zav::MsgBox(e.Description + QLatin1Char('\n') + zav::Str(e.Number), 16, f.Caption());
-}
-
-// The declaration's document as the loss rows are keyed: the taxpayer the window has
-// accepted (a new declaration's choice that was refused is none), or the opened one's.
-QString DocumentoPerdidas(const Frm947& f)
-{
-    if (f.Modo != 0)
-        return f.TxtNumRuc->Text();
-    const QString elegido = f.RucDeLista();
-    if (elegido.isEmpty() || Trim(f.NumDocumento) != elegido)
-        return QString();
-    return f.NumDocumento;
-}
-
-// A new declaration not yet stored by this window whose key is a stored declaration's:
-// its losses are not this window's to show or change.
-bool ClaveAjena(const Frm947& f, const QString& documento)
-{
-    return f.Modo == 0 && !f.mGrabada && revision::ExisteCab(documento, App().gPeriodo);
-}
-
-// A loss change was made: the declaration has a change to save (a sent one has nothing
-// to save but its order number).
-void MarcaCambio(Frm947& f)
-{
-    if (!App().gModoEnviadas)
-        f.mModificado = true;
-}
-
-// The key of a document's loss changes in the window.
-std::pair<QString, QString> ClavePendiente(const QString& documento)
-{
-    return {Trim(documento), App().gPeriodo};
 }
 
 // The period brought in line with the chosen balance date.
@@ -143,8 +111,6 @@ void Frm947::Frm947_SSTab4_GotFocus()
                 Frm947_SSTab4_GotFocus();
         });
     }
-    // The rows of the taxpayer the buttons would write for (none while no taxpayer is accepted).
-    QString documento = DocumentoPerdidas(*this);
     cmdPerdida[0]->setDefault(false);
     if (SSTab4->currentIndex() == 0) {
         if (TxtNombreA->Enabled()) {
@@ -157,14 +123,7 @@ void Frm947::Frm947_SSTab4_GotFocus()
     if (SSTab4->currentIndex() != 1)
         return;
     try {
-        if (ClaveAjena(*this, documento))
-            documento.clear();
-    } catch (const dao::DaoError& e) {
-        Error(*this, e);
-        return;
-    }
-    try {
-        revision::CargaPerdidas(*this, revision::ClavePerdidas(Trim(documento)));
+        revision::CargaPerdidas(*this);
     } catch (const dao::DaoError& e) {
         Error(*this, e);
         return;
@@ -180,14 +139,15 @@ void Frm947::Frm947_cmdPerdida_Click(int Index)
         zav::MsgBox(QStringLiteral("Debe seleccionar el sistema de pago"), 16, Caption());
         return;
     }
-    const QString documento = DocumentoPerdidas(*this);
-    if (Trim(documento).isEmpty()) {
+    SesionDeclaracion& sesion = Sesion();
+    const QString documento = sesion.Documento();
+    if (documento.isEmpty()) {
         zav::MsgBox(QStringLiteral("Debe seleccionar un Contribuyente."), 16, Caption());
         return;
     }
     const QString duplicada = revision::TextoDuplicada(*this, false);
     try {
-        if (ClaveAjena(*this, documento)) {
+        if (sesion.ClaveAjena()) {
             zav::SetHourglass(false);
             zav::MsgBox(duplicada, 16, Caption());
             return;
@@ -196,18 +156,16 @@ void Frm947::Frm947_cmdPerdida_Click(int Index)
         Error(*this, e);
         return;
     }
-    // The editor hands its row back; the window keeps it until the declaration is saved.
+    // The editor hands its row back; the session keeps it until the declaration is saved.
     auto editor = [&] {
         frmPerdidaEjercAnt frm(this);
-        if (Modo == 0 && !mGrabada)
+        frm.Sesion = &sesion;
+        if (sesion.Nueva())
             frm.TextoDeclaracionExistente = duplicada;
-        frm.Cambios = PerdidasPendientes(documento, a.gPeriodo);
         frm.Form_Load();
         zav::RunModal(frm);
-        if (frm.Aceptada) {
-            mPerdidasPendientes[ClavePendiente(documento)][frm.AnhoAceptado] = frm.ImporteAceptado;
-            MarcaCambio(*this);
-        }
+        if (frm.Aceptada)
+            sesion.AceptaPerdida(frm.AnhoAceptado, frm.ImporteAceptado);
     };
     if (Index == 0) {
         a.gPerdidaDoc = documento;
@@ -238,31 +196,37 @@ void Frm947::Frm947_cmdPerdida_Click(int Index)
             zav::SetHourglass(false);
             return;
         }
-        const QString anho = Columna(*this, 4);
-        // A stored year goes when the declaration is saved; one only this window added
-        // goes now, so that the save never takes out a row another program added since.
-        bool guardada = false;
         try {
-            guardada = almacen::TienePerdida(
-                almacen::LeePerdidas(*a.gBaseDatos, revision::Clave(documento, a.gPeriodo)), anho);
+            sesion.EliminaPerdida(Columna(*this, 4));
         } catch (const dao::DaoError& e) {
             Error(*this, e);
             return;
         }
-        almacen::CambiosPerdidas& cambios = mPerdidasPendientes[ClavePendiente(documento)];
-        if (guardada)
-            cambios[anho] = std::nullopt;
-        else
-            cambios.erase(anho);
-        MarcaCambio(*this);
         Frm947_SSTab4_GotFocus();
     }
 }
 
-almacen::CambiosPerdidas Frm947::PerdidasPendientes(const QString& documento, const QString& periodo) const
+// The declaration's document as the window has accepted it: the opened one's, or a new
+// declaration's taxpayer once its choice was taken (a choice refused is none).
+QString Frm947::DocumentoAceptado() const
 {
-    const auto it = mPerdidasPendientes.find({Trim(documento), periodo});
-    return it == mPerdidasPendientes.end() ? almacen::CambiosPerdidas() : it->second;
+    if (Modo != 0)
+        return NumDocumento;
+    const QString elegido = RucDeLista();
+    if (elegido.isEmpty() || Trim(NumDocumento) != elegido)
+        return QString();
+    return NumDocumento;
+}
+
+SesionDeclaracion& Frm947::Sesion(const QString& periodo)
+{
+    mSesion.PonClave(DocumentoAceptado(), periodo);
+    return mSesion;
+}
+
+SesionDeclaracion& Frm947::Sesion()
+{
+    return Sesion(App().gPeriodo);
 }
 
 // The answers that fixed the period, greyed and closed.

@@ -19,7 +19,7 @@ void revision::RegistraNumeroOrden(Frm947& f, const QString& periodo)
     auto termina = [&f] {
         f.txtverifica->setFocus();
         zav::SetHourglass(false);
-        f.mModificado = false;
+        f.mSesion.SinCambios();
     };
     const int largo = Len(f.txtOrden->Text());
     if (largo < 8 || largo > 10) {

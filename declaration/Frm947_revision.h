@@ -14,8 +14,6 @@ QString PeriodoGrabacion(const Frm947& f);
 
 // The key of the stored declaration of the document and period (form gFormulario).
 almacen::ClaveDeclaracion Clave(const QString& documento, const QString& periodo);
-// The key of the window's loss rows of a document: the chosen sending's in sent mode.
-almacen::ClaveDeclaracion ClavePerdidas(const QString& documento);
 
 // A stored declaration (a CAB row) has the key.
 bool ExisteCab(const QString& documento, const QString& periodo);
@@ -34,8 +32,8 @@ namespace revision {
 // The whole number of a box's text through "###########0"; 0 when it is empty or no number.
 double ImporteEntero(const QString& texto);
 
-// Reloads the loss grid of the window with the key's loss rows as its unsaved changes
-// leave them; returns their count.
-int CargaPerdidas(Frm947& f, const almacen::ClaveDeclaracion& clave);
+// Reloads the loss grid of the window with the rows its session shows; returns their
+// count.
+int CargaPerdidas(Frm947& f);
 
 } // namespace revision

@@ -30,7 +30,7 @@ int Frm947::Frm947_NombreEnter_KeyPress(int KeyAscii)
     int k = Util().FiltraTeclaTexto(KeyAscii);
     if (!LetraDigitoEspacio(k))
         k = 0;
-    mModificado = true;
+    mSesion.Modifica();
     return k;
 }
 
@@ -39,7 +39,7 @@ int Frm947::Frm947_txtNombreRL_KeyPress(int KeyAscii)
     int k = Util().FiltraTeclaTexto(KeyAscii);
     if (!LetraDigitoEspacio(k))
         k = 0;
-    mModificado = true;
+    mSesion.Modifica();
     return k;
 }
 
@@ -48,14 +48,14 @@ int Frm947::Frm947_TxtTelefono_KeyPress(int KeyAscii)
     if (KeyAscii == 13)
         EnviaTecla(QStringLiteral("TAB"));
     const int k = Util().FiltraTeclaNumerica(KeyAscii);
-    mModificado = true;
+    mSesion.Modifica();
     return k;
 }
 
 int Frm947::Frm947_TxtNumOrdenF7842_KeyPress(int KeyAscii)
 {
     const int k = Util().FiltraTeclaNumerica(KeyAscii);
-    mModificado = true;
+    mSesion.Modifica();
     return k;
 }
 
@@ -69,12 +69,12 @@ int Frm947::Frm947_txtOrden_KeyPress(int KeyAscii)
 
 void Frm947::Frm947_txtOrden_Change()
 {
-    mModificado = true;
+    mSesion.Modifica();
 }
 
 int Frm947::Frm947_txtNumRes_KeyPress(int KeyAscii)
 {
-    mModificado = true;
+    mSesion.Modifica();
     if ((KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == 8)
         return KeyAscii;
     return 0;

@@ -36,12 +36,9 @@ double revision::ImporteEntero(const QString& texto)
     return LeeNumero(texto, numero) ? ::ImporteEntero(numero) : 0;
 }
 
-int revision::CargaPerdidas(Frm947& f, const almacen::ClaveDeclaracion& clave)
+int revision::CargaPerdidas(Frm947& f)
 {
-    // The stored rows as the window's unsaved changes leave them (a sending has none).
-    const almacen::FilasTabla t = almacen::LeePerdidas(
-        *App().gBaseDatos, clave,
-        clave.EsEnvio() ? almacen::CambiosPerdidas() : f.PerdidasPendientes(clave.Documento, clave.Periodo));
+    const almacen::FilasTabla t = f.Sesion().Perdidas();
     QStandardItemModel* m = f.dtaPerdidaTributaria;
     m->clear();
     m->setHorizontalHeaderLabels(t.Columnas);
@@ -384,7 +381,7 @@ bool Frm947::ValidaDeclaracion()
         });
 
     if (SSTab4->isTabEnabled(1)) {
-        const int filas = revision::CargaPerdidas(*this, revision::Clave(T, a.gPeriodo));
+        const int filas = revision::CargaPerdidas(*this);
         if (filas == 0) {
             SSTab1->setCurrentIndex(3);
             SSTab4->setCurrentIndex(1);

@@ -1,7 +1,6 @@
 #include "declaration/frmPerdidaEjercAnt.h"
-#include "declaration/Frm947_revision.h"
+#include "declaration/sesion/SesionDeclaracion.h"
 
-#include "almacen/AlmacenDeclaracion.h"
 #include "common/Clock.h"
 #include "common/Runtime.h"
 #include "declaration/amounts/Importes.h"
@@ -170,13 +169,12 @@ bool frmPerdidaEjercAnt::AceptaFila()
     if (!nueva && a.gPerdidaModo != QLatin1String("1"))
         return true;
     const QString anho = nueva ? MkeAnho->Text() : a.gPerdidaAnho;
-    const almacen::ClaveDeclaracion clave = revision::Clave(a.gPerdidaDoc, a.gPeriodo);
     bool ajena = false;
     bool repetido = false;
     try {
         // Another program may have stored the same new declaration since the window looked.
-        ajena = !TextoDeclaracionExistente.isEmpty() && almacen::ExisteCabecera(*a.gBaseDatos, clave);
-        repetido = !ajena && nueva && almacen::TienePerdida(almacen::LeePerdidas(*a.gBaseDatos, clave, Cambios), anho);
+        ajena = Sesion && Sesion->ClaveAjena();
+        repetido = !ajena && nueva && Sesion && Sesion->AnhoTomado(anho);
     } catch (const dao::DaoError& e) {
         zav::SetHourglass(false);
         zav::MsgBox(e.Description + QLatin1Char('\n') + zav::Str(e.Number), 16, Caption());

@@ -1,13 +1,13 @@
 #pragma once
 // The editor of one tax loss of a previous year: a new year with its amount, or a new
 // amount for a year already kept. It takes what to do from the module globals
-// gPerdidaDoc, gPerdidaModo, gPerdidaAnho and gPerdidaImporte and hands the row back to
-// the declaration window, which keeps it until the declaration is saved: no other
-// program sees a loss row that was never saved.
+// gPerdidaModo, gPerdidaAnho and gPerdidaImporte, checks a new year against the
+// declaration's session, and hands the row back to the declaration window, whose session
+// keeps it until the declaration is saved: no other program sees a loss row that was
+// never saved.
 //
 // Created anew for each use: Form_Load runs, then the dialog is shown through
 // zav::RunModal and released; its first activation (Form_Activate) fills the boxes.
-#include "almacen/AlmacenDeclaracion.h"
 #include "platform/ui/Controls.h"
 
 #include <QDialog>
@@ -16,6 +16,7 @@
 
 class QGroupBox;
 class QPushButton;
+class SesionDeclaracion;
 
 class frmPerdidaEjercAnt : public QDialog {
     Q_OBJECT
@@ -27,12 +28,12 @@ public:
     zav::TextBox* txtImporte;
     std::map<int, QPushButton*> cmdAccion;    // 0 Aceptar, 1 Salir
 
-    // Set by a new declaration not yet stored: the row is taken only while its key has no
-    // stored declaration; otherwise this text is shown and the editor closes.
+    // The declaration the row is for: a new year is refused when its stored rows or its
+    // changes not yet saved hold it. None: no row is checked.
+    const SesionDeclaracion* Sesion = nullptr;
+    // A new declaration not yet stored takes the row only while its key has no stored
+    // declaration; otherwise this text is shown and the editor closes.
     QString TextoDeclaracionExistente;
-    // The window's loss changes of the key not yet saved: a new year is refused when the
-    // stored rows or these hold it.
-    almacen::CambiosPerdidas Cambios;
     // Aceptar took the row: its year and its amount as stored (digits only).
     bool Aceptada = false;
     QString AnhoAceptado;

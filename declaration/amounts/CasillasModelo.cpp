@@ -15,6 +15,7 @@ void VistaCasillas::PeriodoElegido(const QString&) {}
 void VistaCasillas::Avisar(const Hallazgo&) {}
 bool VistaCasillas::Preguntar(const Hallazgo&) { return true; }
 void VistaCasillas::TextoCambiado(int, const QString&) {}
+void VistaCasillas::Modificada() {}
 void VistaCasillas::EstadoCambiado(int, const EstadoCasilla&) {}
 void VistaCasillas::PerdidasDisponibles(bool) {}
 void VistaCasillas::FrameMypeVisible(bool) {}
@@ -274,7 +275,7 @@ void CasillasModelo::TxtValor_Change(int Index)
         Calcular_coeficiente();
 
     if (!resp_.mCargando)
-        resp_.mModificado = true;
+        V().Modificada();
 }
 
 std::vector<Hallazgo> CasillasModelo::RevisaRuc(int casilla) const
@@ -372,7 +373,7 @@ void CasillasModelo::TxtValor_KeyPress(int Index, int& KeyAscii)
         V().ProcesarEventos();
         Calcular_coeficiente();
     }
-    resp_.mModificado = true;
+    V().Modificada();
 }
 
 void CasillasModelo::TxtValor_KeyDown(int Index, int& KeyCode, int Shift)

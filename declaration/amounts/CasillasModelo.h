@@ -29,7 +29,6 @@ struct RespuestasFrm947 {
     int OptFrontera = -1;
     QString mUIT;             // tax unit of the year; "" when there is none
     bool mCargando = false;   // restoring the identification page
-    bool mModificado = false; // unsaved changes
     QString NumDocumento;     // the declaration taxpayer's RUC
     QString TipDocRepLegal;   // text of cboTipDocRepLegal
     QString Caption = QStringLiteral("0947 Morvath");
@@ -81,6 +80,8 @@ public:
     virtual bool Preguntar(const Hallazgo& pregunta);
     // A box's text changed (before its change handling runs).
     virtual void TextoCambiado(int casilla, const QString& texto);
+    // The user changed the declaration through a box (not while it is being restored).
+    virtual void Modificada();
     // A box's Enabled, Locked, BackColor or MaxLength changed; `estado` is the box's live
     // state, so a handler run from inside this call (a LostFocus) leaves it up to date.
     virtual void EstadoCambiado(int casilla, const EstadoCasilla& estado);

@@ -25,6 +25,7 @@ struct VistaRegistro : VistaCasillas {
     std::vector<int> anexos;
     std::optional<bool> perdidas;
     std::optional<bool> mype;
+    int modificaciones = 0;
     int tabs = 0;
     int eventos = 0;
     int portapapeles = 0;
@@ -46,6 +47,7 @@ struct VistaRegistro : VistaCasillas {
         return r;
     }
     void TextoCambiado(int casilla, const QString& texto) override { textos.emplace_back(casilla, texto); }
+    void Modificada() override { ++modificaciones; }
     void EstadoCambiado(int casilla, const EstadoCasilla&) override { estados.push_back(casilla); }
     void PerdidasDisponibles(bool disponible) override { perdidas = disponible; }
     void FrameMypeVisible(bool visible) override { mype = visible; }

@@ -85,11 +85,11 @@ TEST_F(CasillasTest, ChangesMarkTheDeclarationOnlyAfterRestoring)
     m.Resp().mCargando = true;
     m.PonTexto(500, QStringLiteral("10"));
     EXPECT_EQ(m.Texto(531), QStringLiteral("10")); // still recalculates
-    EXPECT_FALSE(m.Resp().mModificado);
+    EXPECT_EQ(vista.modificaciones, 0);
 
     m.Resp().mCargando = false;
     m.PonTexto(500, QStringLiteral("20"));
-    EXPECT_TRUE(m.Resp().mModificado);
+    EXPECT_GT(vista.modificaciones, 0);
 }
 
 TEST_F(CasillasTest, LossPageFollowsBox108)

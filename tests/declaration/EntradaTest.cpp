@@ -141,7 +141,7 @@ TEST_P(Tecla, AcceptedKeys)
     int tecla = c.tecla;
     m.TxtValor_KeyPress(c.casilla, tecla);
     EXPECT_EQ(tecla, c.resultado);
-    EXPECT_TRUE(m.Resp().mModificado);
+    EXPECT_GT(vista.modificaciones, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Tecla, ::testing::ValuesIn(kTeclas), [](const auto& info) {

@@ -84,7 +84,7 @@ TEST_F(VentanaCarga, LoadingLeavesTheWindowReadyForANewDeclaration)
     EXPECT_EQ(f.windowTitle(), QStringLiteral("0947 Morvath"));
     EXPECT_FALSE(a.gCargando);
     EXPECT_FALSE(f.mCargando);
-    EXPECT_FALSE(f.mModificado);
+    EXPECT_FALSE(f.mSesion.Modificado());
     EXPECT_TRUE(f.mOmitirValidacion);
     EXPECT_EQ(f.mRegimen, 9);
     EXPECT_EQ(a.gAccion, 0);
@@ -181,7 +181,7 @@ TEST_F(VentanaCarga, BoxesTypedIntoUpdateTheDerivedBoxesAndBox610TakesNoTyping)
     for (int modo : {0, 1}) {
         SCOPED_TRACE(modo);
         Frm947& f = Abrir(modo, QStringLiteral("20100070970"), QStringLiteral("COMERCIAL ANDINA S.A.C."));
-        ASSERT_FALSE(f.mModificado);
+        ASSERT_FALSE(f.mSesion.Modificado());
         QTest::keyClicks(f.TxtValor[610], QStringLiteral("57"));
         EXPECT_EQ(f.TxtValor[610]->Text(), QString());
 
@@ -193,7 +193,7 @@ TEST_F(VentanaCarga, BoxesTypedIntoUpdateTheDerivedBoxesAndBox610TakesNoTyping)
         QTest::keyClicks(f.TxtValor[464], QStringLiteral("1500"));
         EXPECT_EQ(f.TxtValor[466]->Text(), QStringLiteral("0"));
         EXPECT_EQ(f.TxtValor[467]->Text(), QStringLiteral("(300)"));
-        EXPECT_TRUE(f.mModificado);
+        EXPECT_TRUE(f.mSesion.Modificado());
 
         // Box 108 with a loss opens the loss page.
         QTest::keyClicks(f.TxtValor[108], QStringLiteral("5"));
@@ -209,7 +209,7 @@ TEST_F(VentanaCarga, StoredDeclarationLocksTheAnswersThatFixedThePeriod)
 {
     App().gPeriodo = QStringLiteral("201405");
     Frm947& f = Abrir(1, QStringLiteral("20100070970"), QStringLiteral("COMERCIAL ANDINA S.A.C."));
-    EXPECT_FALSE(f.mModificado);
+    EXPECT_FALSE(f.mSesion.Modificado());
     EXPECT_FALSE(f.CboBalance->Enabled());
     EXPECT_EQ(f.CboBalance->BackColor(), zav::kColorGris);
     EXPECT_EQ(f.LblSistema->BackColor(), zav::kColorGris);
@@ -249,7 +249,7 @@ TEST_F(VentanaCarga, SentDeclarationShowsItsOrderNumberFieldsAndTheCheckCodeOfAn
             EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
         EXPECT_EQ(f.txtverifica->Text(), c.codigo ? CodigoVerificacion(a.gControl, a.gNumOrden) : QString());
         EXPECT_EQ(f.txtverifica->Text().size(), c.codigo ? 2 : 0);
-        EXPECT_FALSE(f.mModificado);
+        EXPECT_FALSE(f.mSesion.Modificado());
         EXPECT_FALSE(f.CboBalance->Enabled());
         EXPECT_FALSE(f.FrameSusPC->isEnabled());
     }
@@ -325,21 +325,21 @@ TEST_F(VentanaCarga, DateOfForm5136)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.fecha);
         msgs_->Clear();
-        f.mModificado = false;
+        f.mSesion.SinCambios();
         f.SSTab1->setCurrentIndex(2);
         f.MkePeriodo->SetText(QString::fromLatin1(c.fecha));
         EXPECT_EQ(f.ValidaPeriodo(), c.valida);
         f.Frm947_MkePeriodo_LostFocus();
         if (c.mensaje.isEmpty()) {
             EXPECT_EQ(msgs_->Count(), 0);
-            EXPECT_TRUE(f.mModificado);
+            EXPECT_TRUE(f.mSesion.Modificado());
         } else {
             ASSERT_EQ(msgs_->Count(), 1);
             EXPECT_EQ(msgs_->Last().text, c.mensaje);
             EXPECT_EQ(msgs_->Last().style, 16);
             EXPECT_EQ(msgs_->Last().title, QStringLiteral("0947 Morvath"));
             EXPECT_EQ(f.SSTab1->currentIndex(), 0);
-            EXPECT_FALSE(f.mModificado);
+            EXPECT_FALSE(f.mSesion.Modificado());
         }
     }
     zav::SetClockForTests({});
@@ -387,7 +387,7 @@ TEST_F(VentanaCarga, EscapeFromAnyFieldAsksAsSalirDoes)
         QApplication::processEvents();
         ASSERT_TRUE(w->hasFocus());
         msgs_->Clear();
-        f.mModificado = true;
+        f.mSesion.Modifica();
         msgs_->PushAnswer(zav::vbCancel);
         QTest::keyClick(w, Qt::Key_Escape);
         ASSERT_EQ(msgs_->Count(), 1);
@@ -410,12 +410,12 @@ TEST_F(VentanaCarga, EscapeFromAnyFieldAsksAsSalirDoes)
 
     // An unchanged window leaves at once; so does the title bar's close, after asking.
     msgs_->Clear();
-    f.mModificado = true;
+    f.mSesion.Modifica();
     msgs_->PushAnswer(zav::vbCancel);
     f.close();
     EXPECT_EQ(msgs_->Count(), 1);
     EXPECT_TRUE(f.isVisible());
-    f.mModificado = false;
+    f.mSesion.SinCambios();
     f.TxtTelefono->setFocus();
     QTest::keyClick(f.TxtTelefono, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());

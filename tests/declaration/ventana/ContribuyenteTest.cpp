@@ -99,7 +99,7 @@ TEST_F(VentanaContribuyente, ChoosingATaxpayerShowsItsNameAndFixesItsNumber)
     EXPECT_EQ(f.TxtRazon->Text(), QStringLiteral("   COMERCIAL ANDINA S.A.C."));
     EXPECT_EQ(f.NumDocumento, QStringLiteral("20100070970"));
     EXPECT_EQ(f.mModelo.Resp().NumDocumento, QStringLiteral("20100070970"));
-    EXPECT_TRUE(f.mModificado);
+    EXPECT_TRUE(f.mSesion.Modificado());
     EXPECT_EQ(msgs_->Count(), 0);
     // The name is cut to the 50 characters from the 16th.
     Ejecutar(QStringLiteral("UPDATE CONT SET NOMBRE=? WHERE DOC_ID_D=?"),
@@ -201,7 +201,7 @@ TEST_F(VentanaContribuyente, ZoneListAndTheAccountantsZoneCode)
     EXPECT_EQ(f.CmbZona->ListIndex(), -1);
     f.CmbZona->SetListIndex(2);
     EXPECT_EQ(f.TxtValor[209]->Text(), QStringLiteral("15"));
-    EXPECT_TRUE(f.mModificado);
+    EXPECT_TRUE(f.mSesion.Modificado());
     f.CmbZona->SetListIndex(0);
     EXPECT_EQ(f.TxtValor[209]->Text(), QStringLiteral("00"));
 

@@ -256,7 +256,7 @@ TEST_F(Enviadas, InASentDeclarationOnlyTheOrderNumberCanBeChanged)
         QTest::mouseClick(f.optRenta->Button(3), Qt::LeftButton);
         QTest::keyClicks(f.TxtTelefono, QStringLiteral("1"));
         EXPECT_EQ(Estado(f), antes);
-        EXPECT_FALSE(f.mModificado);
+        EXPECT_FALSE(f.mSesion.Modificado());
         f.hide();
     });
 }

@@ -50,7 +50,7 @@ TEST_F(GrabacionFallas, ADatabaseHeldByAnotherProgramStopsTheSaveNotTheProgram)
                                       + dao::DaoError(3051, base).Description);
     EXPECT_EQ(end_->Count(), 0);
     // The window and what was typed are as they were.
-    EXPECT_TRUE(f.mModificado);
+    EXPECT_TRUE(f.mSesion.Modificado());
     EXPECT_EQ(f.TxtValor.at(503)->Text(), QStringLiteral("300"));
     EXPECT_EQ(f.TxtTelefono->Text(), QStringLiteral("123"));
     EXPECT_EQ(zav::Trim(f.mModelo.Texto(208)), QStringLiteral("20000000001"));
@@ -65,7 +65,7 @@ TEST_F(GrabacionFallas, ADatabaseHeldByAnotherProgramStopsTheSaveNotTheProgram)
     EXPECT_NE(msgs_->Last().style, 16);
     EXPECT_EQ(Filas().at(QStringLiteral("503")).valor, QStringLiteral("300"));
     EXPECT_EQ(Filas().at(QStringLiteral("028")).valor, QStringLiteral("123"));
-    EXPECT_FALSE(f.mModificado);
+    EXPECT_FALSE(f.mSesion.Modificado());
 }
 
 TEST_F(GrabacionFallas, ACommittedSaveIsReportedAsStoredWhenItsTextCannotBeRead)
@@ -87,7 +87,7 @@ TEST_F(GrabacionFallas, ACommittedSaveIsReportedAsStoredWhenItsTextCannotBeRead)
         EXPECT_EQ(msgs_->Last().text, QStringLiteral("La información de la declaración fue grabada satisfactoriamente."));
         EXPECT_EQ(msgs_->Last().style, 64);
         EXPECT_EQ(end_->Count(), 0);
-        EXPECT_FALSE(f.mModificado);
+        EXPECT_FALSE(f.mSesion.Modificado());
         EXPECT_FALSE(f.OptInicio->Enabled(0));
         EXPECT_EQ(Cuenta(QStringLiteral("CAB")), 1);
         SetUp();   // a fresh workspace for the next case
@@ -132,7 +132,7 @@ TEST_F(GrabacionFallas, OfTwoProgramsSavingTheSameNewDeclarationTheSecondIsRefus
     EXPECT_EQ(CuentaDet(), 1);
     EXPECT_EQ(Filas().at(QStringLiteral("500")).valor, QStringLiteral("7"));
     // This window keeps its entries and stays a new declaration.
-    EXPECT_TRUE(f.mModificado);
+    EXPECT_TRUE(f.mSesion.Modificado());
     EXPECT_TRUE(f.OptInicio->Enabled(0));
     EXPECT_EQ(f.TxtValor.at(500)->Text(), QStringLiteral("1,000"));
     EXPECT_EQ(App().gBaseDatos->TransactionLevel(), 0);
@@ -187,7 +187,7 @@ TEST_F(GrabacionFallas, ASaveThatFailsKeepsTheAnswersOfTheRegimeLeft)
     EXPECT_TRUE(msgs_->Last().text.startsWith(QStringLiteral("La declaración no fue grabada. Error (")))
         << msgs_->Last().text.toStdString();
     EXPECT_EQ(Cuenta(QStringLiteral("CAB")), 0);
-    EXPECT_TRUE(f.mModificado);
+    EXPECT_TRUE(f.mSesion.Modificado());
     EXPECT_TRUE(f.OptUbicAmazonia->Value(0));
     EXPECT_TRUE(f.OptLeyAmazonia->Value(0));
 
@@ -244,7 +244,7 @@ TEST_F(DeclaracionBorrada, ItsSaveIsRefusedAndTheWindowKeepsWhatWasTyped)
             EXPECT_EQ(Cuenta(QStringLiteral("DET")), 0);
             EXPECT_TRUE(Filas().empty());
             EXPECT_EQ(Estado(g), antes);
-            EXPECT_TRUE(g.mModificado);
+            EXPECT_TRUE(g.mSesion.Modificado());
             EXPECT_EQ(App().gBaseDatos->TransactionLevel(), 0);
             EXPECT_FALSE(zav::IsHourglass());
         }

@@ -65,7 +65,7 @@ TEST_F(RegistroOrden, AWellFormedNumberWithItsCheckCodeIsStored)
             tecleado += QChar(k);
     ASSERT_EQ(tecleado, codigo);
     f.txtverifica->SetText(tecleado);
-    f.mModificado = true;
+    f.mSesion.Modifica();
 
     f.CmdGrabar_Click();
     ASSERT_EQ(msgs_->Count(), 1);
@@ -78,7 +78,7 @@ TEST_F(RegistroOrden, AWellFormedNumberWithItsCheckCodeIsStored)
               Control({QStringLiteral("6"), kRucS, QStringLiteral("201405"), QStringLiteral("0947"), QStringLiteral("001"),
                        QStringLiteral("0")},
                       {QString(), QStringLiteral("1"), QString(), orden, QString(), kControl}));
-    EXPECT_FALSE(f.mModificado);
+    EXPECT_FALSE(f.mSesion.Modificado());
     // Nothing of the declaration itself is written.
     EXPECT_EQ(Cuenta(QStringLiteral("CAB")), 0);
     EXPECT_EQ(Cuenta(QStringLiteral("DET")), 0);
@@ -106,13 +106,13 @@ TEST_F(RegistroOrden, BadNumbersAndMissingRowsAreRefused)
         const QString codigo = CodigoVerificacion(kControl, orden);
         f.txtOrden->SetText(orden);
         f.txtverifica->SetText(c.codigoCorrecto ? codigo : (codigo == QLatin1String("00") ? "11" : "00"));
-        f.mModificado = true;
+        f.mSesion.Modifica();
         f.CmdGrabar_Click();
         ASSERT_EQ(msgs_->Count(), 1);
         EXPECT_EQ(msgs_->Last().text, QString::fromUtf8(c.mensaje));
         EXPECT_EQ(msgs_->Last().style, 16);
         EXPECT_EQ(Norden(), QString());
-        EXPECT_FALSE(f.mModificado);
+        EXPECT_FALSE(f.mSesion.Modificado());
     }
 }
 
@@ -157,7 +157,7 @@ TEST_F(Salir, TheAnswerToTheChangeQuestionDecides)
         EXPECT_EQ(msgs_->Last().text, pregunta);
         EXPECT_EQ(msgs_->Last().style, 35);
         EXPECT_EQ(cerrada.count(), 0);
-        EXPECT_TRUE(f.mModificado);
+        EXPECT_TRUE(f.mSesion.Modificado());
         EXPECT_EQ(App().gAccion, 0);   // a window kept open has not been left
         EXPECT_EQ(Cuenta(QStringLiteral("CAB")), 0);
     }
@@ -278,7 +278,7 @@ TEST_F(Salir, AChangedOrderNumberIsCheckedBeforeLeaving)
         const QString codigo = CodigoVerificacion(kControl, orden);
         f.txtOrden->SetText(orden);
         f.txtverifica->SetText(c.codigoCorrecto ? codigo : (codigo == QLatin1String("00") ? "11" : "00"));
-        f.mModificado = true;
+        f.mSesion.Modifica();
         QSignalSpy cerrada(&f, &QDialog::finished);
         msgs_->PushAnswer(c.respuesta);
         f.cmdCancelar_Click();
@@ -297,7 +297,7 @@ TEST_F(Salir, AnOrderNumberTheDatabaseDidNotTakeKeepsTheWindow)
     const QString orden = QStringLiteral("123456789");
     f.txtOrden->SetText(orden);
     f.txtverifica->SetText(CodigoVerificacion(kControl, orden));
-    f.mModificado = true;
+    f.mSesion.Modifica();
     QSignalSpy cerrada(&f, &QDialog::finished);
     msgs_->PushAnswer(zav::vbYes);
     const QString base = App().gBaseDatos->Name();
@@ -309,7 +309,7 @@ TEST_F(Salir, AnOrderNumberTheDatabaseDidNotTakeKeepsTheWindow)
     EXPECT_EQ(msgs_->Last().text, QStringLiteral("El número de orden no fue grabado. Error (3051): ")
                                       + dao::DaoError(3051, base).Description);
     EXPECT_EQ(cerrada.count(), 0);
-    EXPECT_TRUE(f.mModificado);
+    EXPECT_TRUE(f.mSesion.Modificado());
     EXPECT_EQ(f.txtOrden->Text(), orden);
     EXPECT_EQ(Norden(), QString());
 

@@ -91,7 +91,7 @@ TEST_F(Grabacion, StoresTheHeaderAndEveryRowWithItsCheckValue)
     EXPECT_EQ(Filas(), filas);
 
     EXPECT_EQ(App().gAccion, 1);
-    EXPECT_FALSE(f.mModificado);
+    EXPECT_FALSE(f.mSesion.Modificado());
     // The key of the new declaration is fixed on the window.
     EXPECT_FALSE(f.OptInicio->Enabled(0));
     EXPECT_FALSE(f.CboBalance->Enabled());
@@ -111,7 +111,7 @@ TEST_F(Grabacion, AnIncompleteDeclarationIsStoredWithState9)
     EXPECT_EQ(LeeCab().estado, 9);
     EXPECT_EQ(Filas().at(QStringLiteral("028")).valor, QStringLiteral("12345"));
     EXPECT_EQ(App().gAccion, 1);
-    EXPECT_FALSE(f.mModificado);
+    EXPECT_FALSE(f.mSesion.Modificado());
 }
 
 struct Rechazo {
@@ -196,7 +196,7 @@ TEST_F(Grabacion, RefusalsWriteNothingAndComeOneAtATimeInOrder)
         EXPECT_EQ(msgs_->Entries().front().title, kCaption);
         EXPECT_EQ(Cuenta(QStringLiteral("CAB")), 0);
         EXPECT_EQ(Cuenta(QStringLiteral("DET")), 0);
-        EXPECT_TRUE(f.mModificado);
+        EXPECT_TRUE(f.mSesion.Modificado());
         EXPECT_FALSE(zav::IsHourglass());
     }
 }
@@ -275,7 +275,7 @@ TEST_F(Grabacion, ASaveThatFailsMidwayLeavesTheStoredDeclarationAsItWas)
     EXPECT_EQ(cab.fecha, cabAntes.fecha);
     EXPECT_EQ(cab.estado, 0);
     EXPECT_EQ(cab.control, cabAntes.control);
-    EXPECT_TRUE(f.mModificado);
+    EXPECT_TRUE(f.mSesion.Modificado());
     EXPECT_EQ(App().gBaseDatos->TransactionLevel(), 0);
     EXPECT_FALSE(zav::IsHourglass());
 
@@ -308,7 +308,7 @@ TEST_F(Grabacion, ADatabaseErrorBeforeTheWriteIsReportedAndNothingIsStored)
         EXPECT_TRUE(msgs_->Last().text.startsWith(QStringLiteral("La declaración no fue grabada. Error ("))) << msgs_->Last().text.toStdString();
         EXPECT_EQ(Cuenta(QStringLiteral("CAB")), 0);
         EXPECT_EQ(Cuenta(QStringLiteral("DET")), 0);
-        EXPECT_TRUE(f.mModificado);
+        EXPECT_TRUE(f.mSesion.Modificado());
         EXPECT_TRUE(f.OptInicio->Enabled(0));
         EXPECT_EQ(App().gBaseDatos->TransactionLevel(), 0);
         EXPECT_FALSE(zav::IsHourglass());

@@ -370,7 +370,7 @@ TEST_F(Identificacion, EachRegimeShowsItsFramesAndInputs)
         }
         // The agrarian and frontier regimes mark the declaration changed.
         if (c.agrario || c.frontera) {
-            EXPECT_TRUE(f.mModificado);
+            EXPECT_TRUE(f.mSesion.Modificado());
         }
         EXPECT_EQ(f.mRegimen, c.regimen);
         EXPECT_EQ(msgs_->Count(), 0);

@@ -34,12 +34,12 @@ TEST_F(VentanaImportes, KeysOutsideEachBoxSetAreDropped)
     Mostrar();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.casilla);
-        frm_->mModificado = false;
+        frm_->mSesion.SinCambios();
         Enfocar(c.casilla);
         QTest::keyClicks(Caja(c.casilla), c.tecleado);
         EXPECT_EQ(TextoDe(c.casilla), c.queda);
         EXPECT_EQ(frm_->mModelo.Texto(c.casilla), c.queda);
-        EXPECT_TRUE(frm_->mModificado);
+        EXPECT_TRUE(frm_->mSesion.Modificado());
     }
 }
 

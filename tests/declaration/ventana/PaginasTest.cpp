@@ -392,7 +392,7 @@ TEST_F(VentanaPaginas, EscapeInAnOpenListOnlyClosesTheList)
 {
     Frm947& f = Nueva();
     DatosGenerales(f);
-    ASSERT_TRUE(f.mModificado);
+    ASSERT_TRUE(f.mSesion.Modificado());
     msgs_->Clear();
     for (zav::ComboBox* lista : {f.CmbRuc, f.CboBalance}) {
         SCOPED_TRACE(lista->objectName().toStdString());

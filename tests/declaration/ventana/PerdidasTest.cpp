@@ -23,7 +23,7 @@ TEST_F(Perdidas, TheEditorsRowWaitsInTheWindow)
     EXPECT_EQ(msgs_->Count(), 0);
     EXPECT_TRUE(Filas().empty());
     EXPECT_EQ(Rejilla(f), QStringList{QStringLiteral("2012=15000")});
-    EXPECT_TRUE(f.mModificado);
+    EXPECT_TRUE(f.mSesion.Modificado());
 }
 
 TEST_F(Perdidas, RowsAreAddedChangedAndDeletedThroughTheEditor)
@@ -378,7 +378,7 @@ TEST_F(Perdidas, FailuresAreReportedAndTheRowsKept)
     EXPECT_TRUE(msgs_->Last().text.startsWith(QStringLiteral("La declaración no fue grabada. Error ("))) << msgs_->Last().text.toStdString();
     EXPECT_EQ(Cuenta(QStringLiteral("CAB")), 0);
     EXPECT_EQ(Cuenta(QStringLiteral("DET")), 0);
-    EXPECT_TRUE(f.mModificado);
+    EXPECT_TRUE(f.mSesion.Modificado());
     EXPECT_EQ(App().gBaseDatos->TransactionLevel(), 0);
     MuestraPagina(f);
     EXPECT_EQ(Rejilla(f), QStringList{QStringLiteral("2012=800")});
@@ -496,11 +496,11 @@ TEST_F(Perdidas, AReopenedDeclarationsLossChangesAreAskedAboutAtSalir)
         Reabre(ruc, per, [&](Frm947& g) {
             vista = true;
             MuestraPagina(g);
-            ASSERT_FALSE(g.mModificado);
+            ASSERT_FALSE(g.mSesion.Modificado());
             c.cambio(g);
             // Nothing reaches the table before the save.
             EXPECT_EQ(Filas(), Guardadas());
-            EXPECT_TRUE(g.mModificado);
+            EXPECT_TRUE(g.mSesion.Modificado());
             QSignalSpy cerrada(&g, &QDialog::finished);
             msgs_->Clear();
             msgs_->PushAnswer(zav::vbNo);
@@ -519,7 +519,7 @@ TEST_F(Perdidas, AReopenedDeclarationsLossChangesAreAskedAboutAtSalir)
     Reabre(ruc, per, [&](Frm947& g) {
         MuestraPagina(g);
         ASSERT_TRUE(Boton(g, 0, [](frmPerdidaEjercAnt& e) { e.cmdAccion_Click(1); }));
-        EXPECT_FALSE(g.mModificado);
+        EXPECT_FALSE(g.mSesion.Modificado());
         Ejecutar(QStringLiteral("UPDATE F0947_PTCEA SET Importe='4100' WHERE Anho='2011'"));
         msgs_->Clear();
         g.cmdCancelar->click();
@@ -599,7 +599,7 @@ TEST_F(Perdidas, ASaveAtSalirThatFailsKeepsTheWindow)
         EXPECT_NO_THROW(g.cmdCancelar->click());
         EXPECT_TRUE(msgs_->Last().text.startsWith(QStringLiteral("La declaración no fue grabada. Error (")));
         EXPECT_EQ(cerrada.count(), 0);
-        EXPECT_TRUE(g.mModificado);
+        EXPECT_TRUE(g.mSesion.Modificado());
         EXPECT_EQ(Filas(), Guardadas());
         EXPECT_EQ(App().gBaseDatos->TransactionLevel(), 0);
 
@@ -646,7 +646,7 @@ TEST_F(Perdidas, TabLeavesTheGridAndMovingInItChangesNothing)
         EXPECT_NE(QApplication::focusWidget(), grid);
         EXPECT_EQ(grid->currentIndex().row(), 1);
 
-        EXPECT_FALSE(g.mModificado);
+        EXPECT_FALSE(g.mSesion.Modificado());
         QSignalSpy cerrada(&g, &QDialog::finished);
         g.cmdCancelar->click();
         EXPECT_EQ(msgs_->Count(), 0) << msgs_->Texts().join(QLatin1Char('|')).toStdString();
@@ -686,7 +686,7 @@ TEST_F(Perdidas, LeavingKeepsWhatAnotherUserSaved)
         std::unique_ptr<Frm947> a = AbreGuardada();
         MuestraPagina(*a);
         c.cambio(*a);
-        ASSERT_TRUE(a->mModificado);
+        ASSERT_TRUE(a->mSesion.Modificado());
 
         OtroUsuario b(ws_.dbFile);
         b.Actua([&] {

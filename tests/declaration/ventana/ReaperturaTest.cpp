@@ -78,7 +78,7 @@ TEST_P(IdaYVuelta, ReopenedAsSavedAndSavedAgainUnchanged)
     std::map<QString, FilaDet> segundas;
     Reabre(ruc, periodo, [&](Frm947& g) {
         EXPECT_EQ(App().gPeriodo, periodo);
-        EXPECT_FALSE(g.mModificado);
+        EXPECT_FALSE(g.mSesion.Modificado());
         EXPECT_EQ(msgs_->Count(), 0) << msgs_->Texts().join(QLatin1Char('|')).toStdString();
         auto despues = Estado(g);
         // Under the stability agreement the typed tax comes back as it was stored.
@@ -88,7 +88,7 @@ TEST_P(IdaYVuelta, ReopenedAsSavedAndSavedAgainUnchanged)
         }
         MismoMapa(antes, despues);
         g.CmdGrabar_Click();
-        EXPECT_FALSE(g.mModificado);
+        EXPECT_FALSE(g.mSesion.Modificado());
     });
     segundas = Filas(periodo);
     EXPECT_EQ(LeeCabecera(periodo), cab);

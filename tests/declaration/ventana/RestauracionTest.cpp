@@ -241,7 +241,7 @@ TEST_F(Restauracion, AnswersStoredInAnyOrderAllComeBack)
     EXPECT_EQ(f.OptPersona->Chosen(), 1);
     EXPECT_EQ(f.OptRectifica->Chosen(), 1);
     EXPECT_EQ(App().gPeriodo, QStringLiteral("201408"));
-    EXPECT_FALSE(f.mModificado);
+    EXPECT_FALSE(f.mSesion.Modificado());
     EXPECT_EQ(msgs_->Count(), 0);
 }
 
@@ -359,7 +359,7 @@ TEST_F(Restauracion, TheIdentificationPageFollowsTheStoredAnswers)
             Fila(QString::fromLatin1(codigo), QString::fromLatin1(valor));
         Frm947& f = Reabrir();
         c.comprueba(f);
-        EXPECT_FALSE(f.mModificado);
+        EXPECT_FALSE(f.mSesion.Modificado());
     }
     EXPECT_EQ(msgs_->Count(), 0);
 }

@@ -95,19 +95,19 @@ TEST_F(VentanaTeclas, EachFieldKeepsOnlyTheCharactersItTakes)
         ASSERT_NE(t, nullptr);
         t->SetText(QString());
         Enfocar(t);
-        frm_->mModificado = false;
+        frm_->mSesion.SinCambios();
         Teclear(t, c.tecleado);
         EXPECT_EQ(t->Text(), c.queda);
-        EXPECT_EQ(frm_->mModificado, c.marca);
+        EXPECT_EQ(frm_->mSesion.Modificado(), c.marca);
     }
     // A key the filter drops still marks the declaration changed.
     zav::TextBox* res = frm_->txtNumRes;
     res->SetText(QString());
     Enfocar(res);
-    frm_->mModificado = false;
+    frm_->mSesion.SinCambios();
     QTest::keyClicks(res, QStringLiteral("x"));
     EXPECT_EQ(res->Text(), QString());
-    EXPECT_TRUE(frm_->mModificado);
+    EXPECT_TRUE(frm_->mSesion.Modificado());
 }
 
 TEST_F(VentanaTeclas, EnterMovesOnFromTheFieldsThatAskForIt)

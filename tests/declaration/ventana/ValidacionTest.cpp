@@ -687,11 +687,11 @@ TEST_F(Validacion, ASalirThatKeepsTheWindowLeavesValidarWorking)
         SCOPED_TRACE(c.nombre);
         Frm947& f = Completa();
         c.cambio(f);
-        ASSERT_TRUE(f.mModificado);
+        ASSERT_TRUE(f.mSesion.Modificado());
         msgs_->PushAnswer(c.respuesta);
         f.cmdCancelar->click();
         ASSERT_EQ(msgs_->Texts().first(), QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?"));
-        EXPECT_TRUE(f.mModificado);   // the window is kept with what was typed
+        EXPECT_TRUE(f.mSesion.Modificado());   // the window is kept with what was typed
         msgs_->Clear();
         QString texto;
         zav::ModalRunnerScope runner([&](QDialog& d) {
