@@ -7,6 +7,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/modulo/AppState.h"
+#include "shell/modulo/ErrorVentana.h"
 #include "shell/modulo/Procedimientos.h"
 
 #include <QStringBuilder>
@@ -130,7 +131,7 @@ void Frm947::Frm947_CmbRuc_Click()
         } catch (const dao::DaoError& e) {
             // Not known to be free: no taxpayer is taken, and the user may choose again.
             NumDocumento.clear();
-            zav::MsgBox(e.Description + QLatin1Char('\n') + zav::Str(e.Number), 16, Caption());
+            MuestraErrorVentana(e, Caption(), 16);
             CmbRuc->setFocus();
             return;
         }

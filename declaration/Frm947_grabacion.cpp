@@ -11,6 +11,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/modulo/AppState.h"
+#include "shell/modulo/ErrorVentana.h"
 #include "shell/modulo/Procedimientos.h"
 
 #include <QDate>
@@ -61,9 +62,7 @@ void Rehusa(Frm947& f, const QString& texto)
 // A database error stops the save: it is reported and nothing stays half written.
 void NoGrabada(Frm947& f, const dao::DaoError& e)
 {
-    zav::SetHourglass(false);
-    zav::MsgBox(QStringLiteral("La declaración no fue grabada. Error (%1): %2").arg(e.Number).arg(e.Description), 16,
-                f.Caption());
+    MuestraErrorVentana(e, f.Caption(), 16, QStringLiteral("La declaración no fue grabada."));
 }
 
 // The length rule of a taxpayer number is read from PARAM: a database error there stops
@@ -497,9 +496,7 @@ void Frm947::cmdCancelar_Click()
     try {
         Sesion().Abandona(RucDeLista());
     } catch (const dao::DaoError& e) {
-        zav::SetHourglass(false);
-        zav::MsgBox(QStringLiteral("La declaración no fue eliminada. Error (%1): %2").arg(e.Number).arg(e.Description), 16,
-                    Caption());
+        MuestraErrorVentana(e, Caption(), 16, QStringLiteral("La declaración no fue eliminada."));
     }
     ActualizaBarraEstado(QString(), QString(), QString(), a.gFormulario);
     a.gAccion = 3;

@@ -12,6 +12,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/modulo/AppState.h"
+#include "shell/modulo/ErrorVentana.h"
 #include "shell/modulo/Procedimientos.h"
 
 #include <QCoreApplication>
@@ -32,12 +33,6 @@ using zav::Val;
 namespace {
 
 const char* const kRecargaCableada = "recargaPerdidas";
-
-void Error(Frm947& f, const dao::DaoError& e)
-{
-    zav::SetHourglass(false);
-    zav::MsgBox(e.Description + QLatin1Char('\n') + zav::Str(e.Number), 16, f.Caption());
-}
 
 // The period brought in line with the chosen balance date.
 void PeriodoDelBalance(const Frm947& f)
@@ -125,7 +120,7 @@ void Frm947::Frm947_SSTab4_GotFocus()
     try {
         revision::CargaPerdidas(*this);
     } catch (const dao::DaoError& e) {
-        Error(*this, e);
+        MuestraErrorVentana(e, Caption(), 16);
         return;
     }
     cmdPerdida[0]->setDefault(true);
@@ -153,7 +148,7 @@ void Frm947::Frm947_cmdPerdida_Click(int Index)
             return;
         }
     } catch (const dao::DaoError& e) {
-        Error(*this, e);
+        MuestraErrorVentana(e, Caption(), 16);
         return;
     }
     // The editor hands its row back; the session keeps it until the declaration is saved.
@@ -199,7 +194,7 @@ void Frm947::Frm947_cmdPerdida_Click(int Index)
         try {
             sesion.EliminaPerdida(Columna(*this, 4));
         } catch (const dao::DaoError& e) {
-            Error(*this, e);
+            MuestraErrorVentana(e, Caption(), 16);
             return;
         }
         Frm947_SSTab4_GotFocus();

@@ -9,6 +9,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/modulo/AppState.h"
+#include "shell/modulo/ErrorVentana.h"
 
 using zav::Len;
 using zav::Trim;
@@ -38,9 +39,7 @@ void revision::RegistraNumeroOrden(Frm947& f, const QString& periodo)
         grabado = almacen::RegistraNumeroOrden(
             *a.gBaseDatos, almacen::ClaveDeclaracion::Envio(a.gRuc, periodo, a.gFormulario, a.gCorrel), f.txtOrden->Text());
     } catch (const dao::DaoError& e) {
-        zav::SetHourglass(false);
-        zav::MsgBox(QStringLiteral("El número de orden no fue grabado. Error (%1): %2").arg(e.Number).arg(e.Description),
-                    16, f.Caption());
+        MuestraErrorVentana(e, f.Caption(), 16, QStringLiteral("El número de orden no fue grabado."));
         // The number typed stays to be saved again; leaving still asks for it.
         f.txtverifica->setFocus();
         return;

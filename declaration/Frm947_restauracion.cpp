@@ -9,6 +9,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/modulo/AppState.h"
+#include "shell/modulo/ErrorVentana.h"
 #include "shell/modulo/Procedimientos.h"
 
 #include <QGroupBox>
@@ -102,9 +103,7 @@ void Elegir(zav::OptionArray* o, int indice)
 void NoLeida(Frm947& f, const dao::DaoError& e)
 {
     f.mLecturaFallida = true;
-    zav::SetHourglass(false);
-    zav::MsgBox(QStringLiteral("La declaración no fue leída. Error (%1): %2").arg(e.Number).arg(e.Description), 16,
-                f.Caption());
+    MuestraErrorVentana(e, f.Caption(), 16, QStringLiteral("La declaración no fue leída."));
 }
 
 // The first item of the list whose code (read from the item by `codigo`) is the text.

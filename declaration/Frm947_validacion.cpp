@@ -13,6 +13,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/modulo/AppState.h"
+#include "shell/modulo/ErrorVentana.h"
 #include "shell/modulo/Procedimientos.h"
 
 #include <QDate>
@@ -439,9 +440,7 @@ void Frm947::CmdValidar_Click()
         revisada = ValidaDeclaracion();
     } catch (const dao::DaoError& e) {
         // A check that could not read its rows is no clean declaration.
-        zav::SetHourglass(false);
-        zav::MsgBox(QStringLiteral("La declaración no fue validada. Error (%1): %2").arg(e.Number).arg(e.Description),
-                    16, Caption());
+        MuestraErrorVentana(e, Caption(), 16, QStringLiteral("La declaración no fue validada."));
         return;
     }
     if (!revisada)

@@ -7,6 +7,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/modulo/AppState.h"
+#include "shell/modulo/ErrorVentana.h"
 #include "shell/modulo/Procedimientos.h"
 
 #include <QCoreApplication>
@@ -112,21 +113,7 @@ void ImprimeInconsistencias(const QStringList& lineas)
         } catch (const zav::RuntimeError&) {
         }
         zav::SetHourglass(false);
-        const QString titulo = QStringLiteral("Impresión");
-        switch (e.Number) {
-        case 482:
-            zav::MsgBox(QStringLiteral("No existe una impresora seleccionada.Verifique."), 16, titulo);
-            break;
-        case 380:
-            zav::MsgBox(QStringLiteral("No Existe Información a Imprimir.Verifique."), 16, titulo);
-            break;
-        case 20545:
-            zav::MsgBox(QStringLiteral("La Impresión ha sido Cancelada."), 16, titulo);
-            break;
-        default:
-            zav::MsgBox(QStringLiteral("Error Técnico : (") + zav::Str(e.Number) + QStringLiteral(") ") + e.Description(),
-                        16, titulo);
-        }
+        MensajeImpresion(e);
         return;
     }
     zav::SetHourglass(false);

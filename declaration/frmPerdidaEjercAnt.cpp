@@ -9,6 +9,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/modulo/AppState.h"
+#include "shell/modulo/ErrorVentana.h"
 #include "shell/modulo/Procedimientos.h"
 
 #include <QGridLayout>
@@ -176,8 +177,7 @@ bool frmPerdidaEjercAnt::AceptaFila()
         ajena = Sesion && Sesion->ClaveAjena();
         repetido = !ajena && nueva && Sesion && Sesion->AnhoTomado(anho);
     } catch (const dao::DaoError& e) {
-        zav::SetHourglass(false);
-        zav::MsgBox(e.Description + QLatin1Char('\n') + zav::Str(e.Number), 16, Caption());
+        MuestraErrorVentana(e, Caption(), 16);
         return false;
     }
     if (ajena) {

@@ -3,43 +3,27 @@
 #include "common/Runtime.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/MsgBox.h"
 #include "printing/EstadoImpresion.h"
 #include "printing/PaginasReporte.h"
 #include "printing/report/ArchivoReporte.h"
 #include "printing/report/RegistraSpool.h"
 #include "shell/modulo/AppState.h"
+#include "shell/modulo/ErrorVentana.h"
 
 #include <QCoreApplication>
 
 namespace {
-const QString kTitulo = QStringLiteral("Impresión");
-
 // The message of a report that was not made: the writer's error as printing reports it,
 // any other as the registration's.
-void FallaReporte(bool escribiendo, int numero, const QString& descripcion)
+void FallaReporte(bool escribiendo, const ErrorAtrapado& e)
 {
     zav::SetHourglass(false);
     if (escribiendo)
-        MensajeImpresion(numero, descripcion);
+        MensajeImpresion(e);
     else
-        zav::MsgBox(QStringLiteral("El reporte no fue generado. Error (") + QString::number(numero) + QStringLiteral("): ")
-                        + descripcion,
-                    16, kTitulo);
+        MuestraErrorVentana(e, QStringLiteral("Impresión"), 16, QStringLiteral("El reporte no fue generado."));
 }
 } // namespace
-
-void MensajeImpresion(int numero, const QString& descripcion)
-{
-    QString texto;
-    switch (numero) {
-    case 482: texto = QStringLiteral("No existe una impresora seleccionada.Verifique."); break;
-    case 380: texto = QStringLiteral("No Existe Información a Imprimir.Verifique."); break;
-    case 20545: texto = QStringLiteral("La Impresión ha sido Cancelada."); break;
-    default: texto = QStringLiteral("Error Técnico : (") + zav::Str(numero) + QStringLiteral(") ") + descripcion;
-    }
-    zav::MsgBox(texto, 16, kTitulo);
-}
 
 void ImprimeDeclaracion(const QString&)
 {
@@ -67,10 +51,10 @@ bool ImprimirReporte(const QString&)
         }
     } catch (const zav::RuntimeError& e) {
         zav::SetHourglass(false);
-        MensajeImpresion(e.Number, e.Description());
+        MensajeImpresion(e);
     } catch (const dao::DaoError& e) {
         zav::SetHourglass(false);
-        MensajeImpresion(e.Number, e.Description);
+        MensajeImpresion(e);
     }
     zav::SetHourglass(false);
     return escrito;
@@ -101,9 +85,9 @@ QString GeneraReporteDeclaracion()
         zav::SetHourglass(false);
         return s.Nombre;
     } catch (const dao::DaoError& ex) {
-        FallaReporte(escribiendo, ex.Number, ex.Description);
+        FallaReporte(escribiendo, ex);
     } catch (const zav::RuntimeError& ex) {
-        FallaReporte(escribiendo, ex.Number, ex.Description());
+        FallaReporte(escribiendo, ex);
     }
     a.gArchivo = archivoAntes;
     return QString();

@@ -9,9 +9,9 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "printing/HojaPrevia.h"
-#include "printing/ImpRep.h"
 #include "printing/report/LectorReporte.h"
 #include "shell/modulo/AppState.h"
+#include "shell/modulo/ErrorVentana.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -271,7 +271,7 @@ void frmPreview::pDesencripta(const QString& archivo, const QString& modo)
     try {
         std::vector<rpt::Registro> registros;
         if (!rpt::LeeArchivoReporte(ruta, registros)) {
-            MensajeImpresion(75, zav::TextoError(75));
+            MensajeImpresion(ErrorAtrapado(75, zav::TextoError(75)));
             return;
         }
         // Only the preview and a print asked from its own toolbar keep to the range: a
@@ -375,7 +375,7 @@ void frmPreview::Imprime(const std::vector<rpt::Registro>& registros, bool rango
     } catch (const zav::RuntimeError& e) {
         impresora.KillDoc();
         impresora.setLandscape(false);
-        MensajeImpresion(e.Number, e.Description());
+        MensajeImpresion(e);
         return;
     }
     impresora.setLandscape(false);

@@ -1,13 +1,11 @@
 #include "shell/Abridores.h"
 
-#include "common/Runtime.h"
 #include "declaration/Frm947.h"
 #include "platform/db/DaoError.h"
-#include "platform/ui/Hourglass.h"
-#include "platform/ui/MsgBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "printing/frmImprimir.h"
 #include "shell/modulo/AppState.h"
+#include "shell/modulo/ErrorVentana.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -40,8 +38,7 @@ void AbrirDeclaracion(int modo, const QStringList& datos)
         frm.Frm947_Form_Load();
     } catch (const dao::DaoError& e) {
         App().gCargando = false;
-        zav::SetHourglass(false);
-        zav::MsgBox(e.Description + QLatin1Char('\n') + zav::Str(e.Number), 16, QStringLiteral("Error"));
+        MuestraErrorVentana(e, QStringLiteral("Error"), 16);
         return;
     }
     // A stored declaration that could not be read (the reason was shown) stays closed.

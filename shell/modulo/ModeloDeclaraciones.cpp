@@ -3,9 +3,8 @@
 #include "common/Runtime.h"
 #include "platform/db/DaoError.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/Hourglass.h"
 #include "platform/ui/Iconos.h"
-#include "platform/ui/MsgBox.h"
+#include "shell/modulo/ErrorVentana.h"
 
 #include <QHeaderView>
 #include <QStyle>
@@ -134,21 +133,15 @@ QVariant ModeloDeclaraciones::headerData(int section, Qt::Orientation orientatio
     return titulos_.value(section);
 }
 
-void MuestraErrorLista(const QString& descripcion, int numero)
-{
-    zav::SetHourglass(false);
-    zav::MsgBox(descripcion + QLatin1Char('\n') + zav::Str(numero), 0, QStringLiteral("Error"));
-}
-
 bool AtrapaErrorLista(const std::function<void()>& paso)
 {
     try {
         paso();
     } catch (const dao::DaoError& e) {
-        MuestraErrorLista(e.Description, e.Number);
+        MuestraErrorVentana(e, QStringLiteral("Error"), 0);
         return false;
     } catch (const zav::RuntimeError& e) {
-        MuestraErrorLista(e.Description(), e.Number);
+        MuestraErrorVentana(e, QStringLiteral("Error"), 0);
         return false;
     }
     return true;

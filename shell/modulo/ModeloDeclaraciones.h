@@ -73,9 +73,6 @@ int FilaActual(const QTableView& grilla);
 // The row at posicion made current and shown; the last row when the list is shorter now.
 void VuelveAFila(QTableView& grilla, int posicion);
 
-// The list windows' message for an error they trap: its description and number.
-void MuestraErrorLista(const QString& descripcion, int numero);
-
-// Runs paso; a database or runtime error it raises is shown with MuestraErrorLista.
-// False when one was.
+// Runs paso; a database or runtime error it raises is shown as the list windows show
+// it (MuestraErrorVentana, style 0, title "Error"). False when one was.
 bool AtrapaErrorLista(const std::function<void()>& paso);

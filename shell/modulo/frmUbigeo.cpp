@@ -1,10 +1,10 @@
 #include "shell/modulo/frmUbigeo.h"
 
-#include "common/Runtime.h"
 #include "platform/db/Database.h"
 #include "platform/hostsuite/UbigeoZAV.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/modulo/AppState.h"
+#include "shell/modulo/ErrorVentana.h"
 #include "shell/modulo/Procedimientos.h"
 
 #include <QHBoxLayout>
@@ -39,7 +39,7 @@ void frmUbigeo::Form_Load()
     try {
         UbigeoZAV1->setBaseDatos(a.gBaseDatos.get());
     } catch (const dao::DaoError& e) {
-        zav::MsgBox(e.Description + QLatin1Char('\n') + zav::Str(e.Number), 0, QStringLiteral("Error"));
+        MuestraErrorVentana(e, QStringLiteral("Error"), 0);
     }
     if (a.gZona == QLatin1String("1") || a.gZona == QLatin1String("2")) {
         const QString mascara = a.gZona == QLatin1String("1") ? QStringLiteral("1000000000")
@@ -69,7 +69,7 @@ void frmUbigeo::cmdAccion_Click(int Index)
             try {
                 texto = MensajeError(39);
             } catch (const dao::DaoError& e) {
-                texto = e.Description + QLatin1Char('\n') + zav::Str(e.Number);
+                texto = TextoErrorVentana(e);
             }
             zav::MsgBox(texto, 16, windowTitle());
             return;

@@ -5,18 +5,11 @@
 
 #include "common/CalculaControl.h"
 #include "integrador/Schema.h"
-#include "platform/db/Database.h"
+#include "tests/support/BasePrueba.h"
 
 #include "../common/QtPrinters.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <map>
-#include <memory>
 
 namespace almacentest {
 
@@ -24,53 +17,29 @@ inline const QString kRuc = QStringLiteral("20100070970");
 inline const QString kPeriodo = QStringLiteral("201405");
 inline const QString kFormulario = QStringLiteral("0947");
 
-// Another program on the same file: it takes the write lock and commits when told to.
-class OtroPrograma {
-public:
-    explicit OtroPrograma(const QString& archivo)
-    {
-        sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_busy_timeout(db_, 5000);
-    }
-    ~OtroPrograma() { sqlite3_close_v2(db_); }
-    int Ejecuta(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
-class AlmacenFixture : public ::testing::Test {
+class AlmacenFixture : public zav::prueba::BasePrueba {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        archivo_ = dir_.filePath(QStringLiteral("ZAV.MDB"));
-        dao::Database::CreateEmpty(archivo_);
-        db_ = dao::Database::Open(archivo_);
+        BasePrueba::SetUp();
+        if (HasFatalFailure())
+            return;
         for (const char* t : {"CAB", "DET", "ACTA", "HCAB", "HDET", "HACTA"})
-            db_->Execute(integrador::CreateTableSql(*integrador::FindTable(QString::fromLatin1(t))));
+            Ejecuta(integrador::CreateTableSql(*integrador::FindTable(QString::fromLatin1(t))));
         // The installer's loss tables.
         for (const char* correl : {"", "[Correl] TEXT(3) NOT NULL, "}) {
             const QString h = *correl ? QStringLiteral("H") : QString();
-            db_->Execute(QStringLiteral("CREATE TABLE %1F0947_PTCEA ([tip_doc_d] BYTE NOT NULL, [doc_id_d] TEXT(15) "
-                                        "NOT NULL, [periodo] TEXT(6) NOT NULL, [formulario] TEXT(4) NOT NULL, %2"
-                                        "[Anho] TEXT(4) NOT NULL, [Importe] TEXT(15), [cnumero] TEXT(6), PRIMARY KEY "
-                                        "([tip_doc_d], [doc_id_d], [periodo], [formulario], %3[Anho]))")
-                             .arg(h, QString::fromLatin1(correl), *correl ? QStringLiteral("[Correl], ") : QString()));
+            Ejecuta(QStringLiteral("CREATE TABLE %1F0947_PTCEA ([tip_doc_d] BYTE NOT NULL, [doc_id_d] TEXT(15) "
+                                   "NOT NULL, [periodo] TEXT(6) NOT NULL, [formulario] TEXT(4) NOT NULL, %2"
+                                   "[Anho] TEXT(4) NOT NULL, [Importe] TEXT(15), [cnumero] TEXT(6), PRIMARY KEY "
+                                   "([tip_doc_d], [doc_id_d], [periodo], [formulario], %3[Anho]))")
+                        .arg(h, QString::fromLatin1(correl), *correl ? QStringLiteral("[Correl], ") : QString()));
         }
     }
 
     static almacen::ClaveDeclaracion Clave(const QString& ruc = kRuc, const QString& periodo = kPeriodo)
     {
         return almacen::ClaveDeclaracion::Guardada(ruc, periodo, kFormulario);
-    }
-
-    void Ejecuta(const QString& sql, const dao::Params& p = {}) { db_->Execute(sql, 0, p); }
-
-    int Cuenta(const QString& tabla, const QString& condicion = QString())
-    {
-        auto rs = db_->OpenRecordset(QStringLiteral("SELECT count(*) FROM ") + tabla + condicion, dao::dbOpenSnapshot);
-        return static_cast<int>(rs->Fields(0).Value().toInt64());
     }
 
     // A stored declaration as another program would leave it: a header, box rows, an act
@@ -145,10 +114,6 @@ protected:
             rs->CancelUpdate();
         }
     }
-
-    QTemporaryDir dir_;
-    QString archivo_;
-    std::unique_ptr<dao::Database> db_;
 };
 
 } // namespace almacentest

@@ -17,7 +17,7 @@ using almacentest::AlmacenFixture;
 using almacentest::kFormulario;
 using almacentest::kPeriodo;
 using almacentest::kRuc;
-using almacentest::OtroPrograma;
+using zav::prueba::OtraConexion;
 
 using Almacen = AlmacenFixture;
 
@@ -169,7 +169,7 @@ TEST_F(Almacen, EachKeyReadsItsOwnRows)
 // elsewhere is not brought back.
 TEST_F(Almacen, ASaveIsRefusedUnderTheLockWhenItsHeaderAppearedOrWentAway)
 {
-    OtroPrograma otro(archivo_);
+    OtraConexion otro(archivo_, 5000);
     ASSERT_EQ(otro.Ejecuta("BEGIN IMMEDIATE;"
                            "INSERT INTO CAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, SEMANA, estado, cNumero) "
                            "VALUES (6, '20100070970', '201405', '0947', 0, 0, '111111');"

@@ -11,7 +11,7 @@ using almacentest::AlmacenFixture;
 using almacentest::kFormulario;
 using almacentest::kPeriodo;
 using almacentest::kRuc;
-using almacentest::OtroPrograma;
+using zav::prueba::OtraConexion;
 
 using Perdidas = AlmacenFixture;
 
@@ -150,7 +150,7 @@ TEST_F(Perdidas, LeavingRemovesAnUnfinishedHeader)
 TEST_F(Perdidas, LeavingWithNothingToDoWritesNothing)
 {
     Guarda(Clave(), QStringLiteral("123456"), {});
-    OtroPrograma otro(archivo_);
+    OtraConexion otro(archivo_, 5000);
     ASSERT_EQ(otro.Ejecuta("BEGIN IMMEDIATE"), SQLITE_OK);
     EXPECT_NO_THROW(almacen::Abandona(*db_, Clave()));
     EXPECT_NO_THROW(almacen::Abandona(*db_, Clave(QStringLiteral("20000000001"))));
@@ -163,7 +163,7 @@ TEST_F(Perdidas, LeavingWithNothingToDoWritesNothing)
 TEST_F(Perdidas, LeavingDecidesUnderTheLock)
 {
     Guarda(Clave(), QStringLiteral("0"), {{QStringLiteral("500"), QStringLiteral("7")}});
-    OtroPrograma otro(archivo_);
+    OtraConexion otro(archivo_, 5000);
     ASSERT_EQ(otro.Ejecuta("BEGIN IMMEDIATE"), SQLITE_OK);
     ASSERT_EQ(otro.Ejecuta("UPDATE CAB SET cNumero='123456'"), SQLITE_OK);
     std::thread termina([&otro] {

@@ -1,27 +1,21 @@
 #include "common/CalculaControl.h"
-#include "platform/db/Database.h"
-
-#include <gtest/gtest.h>
-
-#include <QTemporaryDir>
+#include "tests/support/BasePrueba.h"
 
 using namespace zav;
 
 namespace {
 
 // A tax-loss style table: five key columns, one data column, the check value last.
-class CalculaControlTest : public ::testing::Test {
+class CalculaControlTest : public prueba::BasePrueba {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        const QString path = dir_.filePath(QStringLiteral("t.mdb"));
-        dao::Database::CreateEmpty(path);
-        db_ = dao::Database::Open(path);
-        db_->Execute(QStringLiteral(
-            "CREATE TABLE T (tip_doc_d BYTE, doc_id_d TEXT(15), periodo TEXT(6), formulario TEXT(4), "
-            "Anho TEXT(4), Importe TEXT(255), cNumero TEXT(6))"));
-        db_->Execute(QStringLiteral("CREATE TABLE D (Fecha DATETIME, Texto TEXT(10), cNumero TEXT(6))"));
+        BasePrueba::SetUp();
+        if (HasFatalFailure())
+            return;
+        Ejecuta(QStringLiteral("CREATE TABLE T (tip_doc_d BYTE, doc_id_d TEXT(15), periodo TEXT(6), formulario TEXT(4), "
+                               "Anho TEXT(4), Importe TEXT(255), cNumero TEXT(6))"));
+        Ejecuta(QStringLiteral("CREATE TABLE D (Fecha DATETIME, Texto TEXT(10), cNumero TEXT(6))"));
     }
 
     // The value of a new row of T with these fields, before it is stored.
@@ -33,9 +27,6 @@ protected:
             rs->Fields(static_cast<int>(i)) = valores[i];
         return CalculaControl(*rs, k);
     }
-
-    QTemporaryDir dir_;
-    std::unique_ptr<dao::Database> db_;
 };
 
 TEST_F(CalculaControlTest, WorkedExampleOfATaxLossRow)

@@ -6,11 +6,10 @@
 #include "common/Runtime.h"
 #include "platform/ui/Hourglass.h"
 #include "shell/modulo/Procedimientos.h"
+#include "tests/support/BasePrueba.h"
 
 #include <QSignalSpy>
 #include <QTest>
-
-#include <sqlite3.h>
 
 #include <chrono>
 #include <thread>
@@ -97,29 +96,23 @@ TEST_F(GrabacionFallas, ACommittedSaveIsReportedAsStoredWhenItsTextCannotBeRead)
 TEST_F(GrabacionFallas, OfTwoProgramsSavingTheSameNewDeclarationTheSecondIsRefused)
 {
     Frm947& f = Completa();
-    const QByteArray base = QFile::encodeName(App().gBaseDatos->Name());
     // The other program has written the same new declaration and commits while this
     // one, past its first test for the key, waits for the write lock.
-    sqlite3* otro = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(base.constData(), &otro, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    sqlite3_busy_timeout(otro, 5000);
-    ASSERT_EQ(sqlite3_exec(otro,
-                           "BEGIN IMMEDIATE;"
+    zav::prueba::OtraConexion otro(App().gBaseDatos->Name(), 5000);
+    ASSERT_EQ(otro.Ejecuta("BEGIN IMMEDIATE;"
                            "INSERT INTO CAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, SEMANA, estado, cNumero) "
                            "VALUES (6, '20100070970', '201405', '0947', 0, 0, '111111');"
                            "INSERT INTO DET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, SEMANA, CASILLA, i_valor, "
                            "idcasilla, cNumero) VALUES (6, '20100070970', '201405', '0947', 0, '500', '7', '01', "
-                           "'222222');",
-                           nullptr, nullptr, nullptr),
+                           "'222222');"),
               SQLITE_OK);
     int commit = -1;
     std::thread otroPrograma([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
-        commit = sqlite3_exec(otro, "COMMIT", nullptr, nullptr, nullptr);
+        commit = otro.Ejecuta("COMMIT");
     });
     EXPECT_NO_THROW(f.CmdGrabar_Click());
     otroPrograma.join();
-    sqlite3_close_v2(otro);
     ASSERT_EQ(commit, SQLITE_OK);
 
     ASSERT_EQ(msgs_->Count(), 1);
@@ -215,16 +208,10 @@ TEST_F(DeclaracionBorrada, ItsSaveIsRefusedAndTheWindowKeepsWhatWasTyped)
         g.TxtTelefono->SetText(QStringLiteral("4999999"));
         Teclea(g, 500, QStringLiteral("2000"));
         const auto antes = Estado(g);
-        sqlite3* otro = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(App().gBaseDatos->Name()).constData(), &otro, SQLITE_OPEN_READWRITE,
-                                  nullptr),
+        ASSERT_EQ(zav::prueba::OtraConexion(App().gBaseDatos->Name())
+                      .Ejecuta("BEGIN IMMEDIATE; DELETE FROM F0947_PTCEA; DELETE FROM ACTA; DELETE FROM DET; "
+                               "DELETE FROM CAB; COMMIT;"),
                   SQLITE_OK);
-        const int borrado = sqlite3_exec(otro,
-                                         "BEGIN IMMEDIATE; DELETE FROM F0947_PTCEA; DELETE FROM ACTA; DELETE FROM DET; "
-                                         "DELETE FROM CAB; COMMIT;",
-                                         nullptr, nullptr, nullptr);
-        sqlite3_close_v2(otro);
-        ASSERT_EQ(borrado, SQLITE_OK);
 
         for (const char* como : {"Grabar", "Salir, Yes"}) {
             SCOPED_TRACE(como);

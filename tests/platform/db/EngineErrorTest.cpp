@@ -66,10 +66,10 @@ TEST_F(EngineErrorDb, AFullDiskStopsTheWriteWithItsOwnNumber)
     } catch (const dao::DaoError& e) {
         EXPECT_EQ(e.Number, 3026);
         EXPECT_EQ(e.Description, QStringLiteral("No hay espacio suficiente en el disco para grabar en la base de datos "
-                                                "'%1'.").arg(path_));
+                                                "'%1'.").arg(archivo_));
     }
     db_->Rollback();
-    EXPECT_EQ(count(QStringLiteral("F0947_PTCEA")), 0);
+    EXPECT_EQ(Cuenta(QStringLiteral("F0947_PTCEA")), 0);
 }
 
 } // namespace

@@ -33,7 +33,7 @@ TEST_F(DbFixture, ExecuteErrorNumbers)
                   c.error)
             << c.sql;
     // A failing statement leaves the table as it was.
-    EXPECT_EQ(count(QStringLiteral("F0947_PTCEA")), 1);
+    EXPECT_EQ(Cuenta(QStringLiteral("F0947_PTCEA")), 1);
 }
 
 TEST_F(DbFixture, ExecuteRowsWritesEachRowsOwnValuesAndStopsAtTheFirstError)
@@ -61,7 +61,7 @@ TEST_F(DbFixture, ExecuteRowsWritesEachRowsOwnValuesAndStopsAtTheFirstError)
     db_->Execute(QStringLiteral("DELETE FROM F0947_PTCEA"));
     const std::vector<dao::Params> repetida = {filas[0], filas[0], filas[2]};
     EXPECT_EQ(errorOf([&] { db_->ExecuteRows(sql, repetida); }), 3022);
-    EXPECT_EQ(count(QStringLiteral("F0947_PTCEA")), 1);
+    EXPECT_EQ(Cuenta(QStringLiteral("F0947_PTCEA")), 1);
 }
 
 TEST_F(DbFixture, MissingTableNamesItInTheDescription)
@@ -194,6 +194,6 @@ TEST_F(DbFixture, RepeatedStatementsBehaveAsNew)
               QStringLiteral("TRES"));
 
     db_->Close();
-    db_ = dao::Database::Open(path_);
+    db_ = dao::Database::Open(archivo_);
     EXPECT_EQ(db_->OpenRecordset(select, dao::dbOpenSnapshot, {QStringLiteral("3")})->RecordCount(), 1);
 }

@@ -6,7 +6,7 @@ using dao::Kind;
 using dao::Variant;
 using dbtest::DbFixture;
 using dbtest::errorOf;
-using dbtest::RawConnection;
+using zav::prueba::OtraConexion;
 
 namespace {
 
@@ -85,7 +85,7 @@ TEST_F(DbFixture, EditChangesOnlyThatRowAndDeleteRemovesIt)
     EXPECT_EQ(del->RecordCount(), 1);
     del->MoveNext();
     EXPECT_EQ(del->Fields(QStringLiteral("anho")).Value().toText(), QStringLiteral("2012"));
-    EXPECT_EQ(count(QStringLiteral("F0947_PTCEA")), 1);
+    EXPECT_EQ(Cuenta(QStringLiteral("F0947_PTCEA")), 1);
 }
 
 TEST_F(DbFixture, ColumnListDynasetInsertsOnlyItsColumns)
@@ -142,7 +142,7 @@ TEST_F(DbFixture, ConversionErrorsOnAssignmentLeaveTheBufferAsItWas)
     rs->Fields(QStringLiteral("tip_doc_d")) = 6;
     rs->Fields(QStringLiteral("formulario")) = QStringLiteral("0947");
     rs->Update();
-    EXPECT_EQ(count(QStringLiteral("F0947_PTCEA")), 1);
+    EXPECT_EQ(Cuenta(QStringLiteral("F0947_PTCEA")), 1);
 }
 
 TEST_F(DbFixture, DuplicateKeyIs3022AndKeepsTheEditOpen)
@@ -159,7 +159,7 @@ TEST_F(DbFixture, DuplicateKeyIs3022AndKeepsTheEditOpen)
     EXPECT_EQ(rs->EditMode(), dao::dbEditAdd);
     rs->Fields(QStringLiteral("anho")) = QStringLiteral("2013");
     rs->Update();
-    EXPECT_EQ(count(QStringLiteral("F0947_PTCEA")), 2);
+    EXPECT_EQ(Cuenta(QStringLiteral("F0947_PTCEA")), 2);
 }
 
 TEST_F(DbFixture, RequiredFieldLeftNullIs3314)
@@ -222,15 +222,15 @@ TEST_F(DbFixture, OpenRecordsetHoldsNoLockOnTheFile)
 {
     addLoss(QStringLiteral("20000000001"), QStringLiteral("2012"), QStringLiteral("15000"));
     auto rs = db_->OpenRecordset(QStringLiteral("SELECT * FROM F0947_PTCEA"));
-    RawConnection other(path_);
-    EXPECT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
-    other.exec("ROLLBACK");
+    OtraConexion other(archivo_);
+    EXPECT_EQ(other.Ejecuta("BEGIN EXCLUSIVE"), SQLITE_OK);
+    other.Ejecuta("ROLLBACK");
     // A row another program removed in the meantime is reported, not silently re-created.
-    other.exec("DELETE FROM F0947_PTCEA");
+    other.Ejecuta("DELETE FROM F0947_PTCEA");
     rs->Edit();
     rs->Fields(QStringLiteral("importe")) = QStringLiteral("1");
     EXPECT_EQ(errorOf([&] { rs->Update(); }), 3167);
-    EXPECT_EQ(count(QStringLiteral("F0947_PTCEA")), 0);
+    EXPECT_EQ(Cuenta(QStringLiteral("F0947_PTCEA")), 0);
 }
 
 TEST_F(DbFixture, RequeryReadsTheTableAgain)

@@ -9,7 +9,7 @@
 
 using dbtest::DbFixture;
 using dbtest::errorOf;
-using dbtest::RawConnection;
+using zav::prueba::OtraConexion;
 
 namespace {
 
@@ -24,7 +24,7 @@ TEST_F(DbFixture, RollbackLeavesTheOldRows)
     rs->Fields(1) = QStringLiteral("20000000001");
     rs->Fields(4) = QStringLiteral("2012");
     rs->Update();
-    EXPECT_EQ(count(QStringLiteral("F0947_PTCEA")), 1);
+    EXPECT_EQ(Cuenta(QStringLiteral("F0947_PTCEA")), 1);
     db_->Rollback();
     auto back = db_->OpenRecordset(QStringLiteral("SELECT Anho, Importe FROM F0947_PTCEA"), dao::dbOpenSnapshot);
     ASSERT_EQ(back->RecordCount(), 1);
@@ -45,13 +45,13 @@ TEST_F(DbFixture, NestedTransactionsCommitOnlyWithTheOutermost)
     EXPECT_EQ(db_->TransactionLevel(), 1);
     {
         // Nothing is visible to another program before the outer commit.
-        auto other = dao::Database::Open(path_);
+        auto other = dao::Database::Open(archivo_);
         EXPECT_EQ(other->OpenRecordset(QStringLiteral("SELECT * FROM F0947_PTCEA"), dao::dbOpenSnapshot)
                       ->RecordCount(),
                   0);
     }
     db_->CommitTrans();
-    auto other = dao::Database::Open(path_);
+    auto other = dao::Database::Open(archivo_);
     auto rs = other->OpenRecordset(QStringLiteral("SELECT Anho FROM F0947_PTCEA ORDER BY Anho"), dao::dbOpenSnapshot);
     ASSERT_EQ(rs->RecordCount(), 2);
     EXPECT_EQ(rs->Fields(0).Value().toText(), QStringLiteral("2010"));
@@ -73,24 +73,24 @@ TEST_F(DbFixture, CloseRollsBackAnOpenTransaction)
     db_->BeginTrans();
     addLoss(QStringLiteral("1"), QStringLiteral("2010"), QStringLiteral("1"));
     db_->Close();
-    db_ = dao::Database::Open(path_);
-    EXPECT_EQ(count(QStringLiteral("F0947_PTCEA")), 0);
+    db_ = dao::Database::Open(archivo_);
+    EXPECT_EQ(Cuenta(QStringLiteral("F0947_PTCEA")), 0);
 }
 
 TEST_F(DbFixture, WriterOfAnotherConnectionMakesBeginWaitThenFail)
 {
-    RawConnection other(path_);
-    ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
-    ASSERT_EQ(other.exec("INSERT INTO CONT (DOC_ID_D) VALUES ('1')"), SQLITE_OK);
+    OtraConexion other(archivo_);
+    ASSERT_EQ(other.Ejecuta("BEGIN IMMEDIATE"), SQLITE_OK);
+    ASSERT_EQ(other.Ejecuta("INSERT INTO CONT (DOC_ID_D) VALUES ('1')"), SQLITE_OK);
     // Readers still see the committed state meanwhile.
-    EXPECT_EQ(count(QStringLiteral("CONT")), 0);
+    EXPECT_EQ(Cuenta(QStringLiteral("CONT")), 0);
     EXPECT_EQ(errorOf([&] { db_->BeginTrans(); }), 3051);
     EXPECT_EQ(db_->TransactionLevel(), 0);
-    other.exec("COMMIT");
+    other.Ejecuta("COMMIT");
     db_->BeginTrans();
     db_->Execute(QStringLiteral("INSERT INTO CONT (DOC_ID_D) VALUES ('2')"));
     db_->CommitTrans();
-    EXPECT_EQ(count(QStringLiteral("CONT")), 2);
+    EXPECT_EQ(Cuenta(QStringLiteral("CONT")), 2);
 }
 
 
@@ -100,14 +100,14 @@ TEST_F(DbFixture, ContentVersionMovesWithEveryVisibleChange)
 {
     const std::optional<dao::Database::Version> v0 = db_->ContentVersion();
     ASSERT_TRUE(v0);
-    count(QStringLiteral("CONT"));
+    Cuenta(QStringLiteral("CONT"));
     EXPECT_EQ(db_->ContentVersion(), v0);
 
     const std::pair<const char*, std::function<void()>> cambios[] = {
-        {"another connection's row", [&] { RawConnection(path_).exec("INSERT INTO CONT (NOMBRE) VALUES ('X')"); }},
+        {"another connection's row", [&] { OtraConexion(archivo_).Ejecuta("INSERT INTO CONT (NOMBRE) VALUES ('X')"); }},
         {"this connection's row", [&] { addLoss(QStringLiteral("20000000001"), QStringLiteral("2012"), QStringLiteral("1")); }},
         {"this connection's table", [&] { db_->Execute(QStringLiteral("CREATE TABLE OTRA (A TEXT)")); }},
-        {"another connection's index", [&] { RawConnection(path_).exec("CREATE INDEX OTRA_A ON OTRA (A)"); }},
+        {"another connection's index", [&] { OtraConexion(archivo_).Ejecuta("CREATE INDEX OTRA_A ON OTRA (A)"); }},
     };
     std::optional<dao::Database::Version> antes = v0;
     for (const auto& [cambio, haz] : cambios) {
@@ -122,7 +122,7 @@ TEST_F(DbFixture, ContentVersionMovesWithEveryVisibleChange)
     db_->Rollback();
     EXPECT_EQ(db_->ContentVersion(), antes);
     // Two connections never share a version, even over the same contents.
-    EXPECT_NE(dao::Database::Open(path_)->ContentVersion(), antes);
+    EXPECT_NE(dao::Database::Open(archivo_)->ContentVersion(), antes);
 }
 
 // The scoped transaction: kept only when confirmed; an exception or a refusal half-way
@@ -156,7 +156,7 @@ TEST_F(DbFixture, AScopedTransactionKeepsItsWorkOnlyWhenConfirmed)
         } catch (const dao::DaoError&) {
         }
         EXPECT_EQ(db_->TransactionLevel(), 0);
-        EXPECT_EQ(count(QStringLiteral("F0947_PTCEA")), c.filas);
+        EXPECT_EQ(Cuenta(QStringLiteral("F0947_PTCEA")), c.filas);
     }
 
     db_->BeginTrans();
@@ -169,24 +169,24 @@ TEST_F(DbFixture, AScopedTransactionKeepsItsWorkOnlyWhenConfirmed)
     }
     EXPECT_EQ(db_->TransactionLevel(), 1);
     db_->CommitTrans();
-    EXPECT_EQ(count(QStringLiteral("F0947_PTCEA")), 2);
+    EXPECT_EQ(Cuenta(QStringLiteral("F0947_PTCEA")), 2);
 }
 
 TEST_F(DbFixture, AScopedTransactionThatCannotBeginLeavesNothingToUndo)
 {
-    RawConnection other(path_);
-    ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    OtraConexion other(archivo_);
+    ASSERT_EQ(other.Ejecuta("BEGIN IMMEDIATE"), SQLITE_OK);
     EXPECT_EQ(errorOf([&] { dao::Transaccion t(*db_); }), 3051);
     EXPECT_EQ(db_->TransactionLevel(), 0);
-    other.exec("ROLLBACK");
+    other.Ejecuta("ROLLBACK");
     // A database closed inside the scope has nothing left to roll back.
     {
         dao::Transaccion t(*db_);
         addLoss(QStringLiteral("1"), QStringLiteral("2010"), QStringLiteral("1"));
         db_->Close();
     }
-    db_ = dao::Database::Open(path_);
-    EXPECT_EQ(count(QStringLiteral("F0947_PTCEA")), 0);
+    db_ = dao::Database::Open(archivo_);
+    EXPECT_EQ(Cuenta(QStringLiteral("F0947_PTCEA")), 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "printing/report/ArchivoReporte.h"
 #include "printing/report/RegistraSpool.h"
+#include "tests/support/BasePrueba.h"
 #include "tests/support/EspacioPrueba.h"
 
 #include <gtest/gtest.h>
@@ -246,20 +247,17 @@ TEST_F(SpoolTest, UnArchivoQueNoTomaSuNombreNoSeRegistra)
 TEST_F(SpoolTest, EsperaAQueOtroProgramaSuelteLaBase)
 {
     // Another program holds the write lock past the engine's own wait, then lets go.
-    sqlite3* otro = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(archivo_.toUtf8().constData(), &otro, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(otro, "BEGIN IMMEDIATE; INSERT INTO SPOOL (CodRep, Secuencia, Archivo) VALUES"
-                                 " ('RCP002', '000001', '00000001.PRN')",
-                           nullptr, nullptr, nullptr),
+    zav::prueba::OtraConexion otro(archivo_);
+    ASSERT_EQ(otro.Ejecuta("BEGIN IMMEDIATE; INSERT INTO SPOOL (CodRep, Secuencia, Archivo) VALUES"
+                           " ('RCP002', '000001', '00000001.PRN')"),
               SQLITE_OK);
-    std::thread suelta([otro] {
+    std::thread suelta([&otro] {
         std::this_thread::sleep_for(std::chrono::milliseconds(2600));
-        sqlite3_exec(otro, "COMMIT", nullptr, nullptr, nullptr);
+        otro.Ejecuta("COMMIT");
     });
     rpt::ArchivoSpool s;
     EXPECT_NO_THROW(s = registra());
     suelta.join();
-    sqlite3_close(otro);
     EXPECT_EQ(s.Nombre, QStringLiteral("00000002.PRN"));
     EXPECT_EQ(db_->TransactionLevel(), 0);
 }
