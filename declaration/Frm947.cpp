@@ -345,9 +345,9 @@ void Frm947::ConstruirIdentificacion()
     SSTab2->setObjectName(QStringLiteral("SSTab2"));
 
     // Page 0: general data.
-    ConstruirFrame17();
-    ConstruirFrame11();
-    ConstruirFrame9();
+    ConstruirRectificatoria();
+    ConstruirDatosBasicos();
+    ConstruirRegimenRenta();
 
     auto* pagina0 = new QWidget;
     {
@@ -361,14 +361,14 @@ void Frm947::ConstruirIdentificacion()
     SSTab2->addTab(new Desplazable(pagina0), QStringLiteral("&Datos Generales"));
 
     // Page 1: the regime's details; only the frames of the chosen regime show.
-    ConstruirFrame_General();
-    ConstruirFrame15();
-    ConstruirFrame21();
-    ConstruirFrame19();
-    ConstruirFrame20();
-    ConstruirFrame13();
-    ConstruirFrame16();
-    ConstruirFrame14();
+    ConstruirTipoPersona();
+    ConstruirPromocionAgraria();
+    ConstruirUbicacionAmazonia();
+    ConstruirLeyAmazonia();
+    ConstruirDomicilioAmazonia();
+    ConstruirZonaFrontera();
+    ConstruirDomicilioFrontera();
+    ConstruirConvenioEstabilidad();
 
     auto* pagina1 = new QWidget;
     {
@@ -381,11 +381,11 @@ void Frm947::ConstruirIdentificacion()
     SSTab2->addTab(new Desplazable(pagina1), QStringLiteral("Datos complementarios del régimen"));
 
     // Page 2: start of activities, prior results, balance date, payment system, suspension.
-    ConstruirFrame4();
-    ConstruirFrame_ejercicio();
-    ConstruirFrame18();
-    ConstruirFrame3();
-    ConstruirFrameSusPC();
+    ConstruirInicioActividades();
+    ConstruirResultadoEjercicio();
+    ConstruirFechaBalance();
+    ConstruirSistemaPago();
+    ConstruirSuspensionPagos();
 
     auto* pagina2 = new QWidget;
     {
@@ -424,7 +424,7 @@ zav::Label* Frm947::Pregunta(int indice, const QString& texto)
     return l;
 }
 
-void Frm947::ConstruirFrame17()
+void Frm947::ConstruirRectificatoria()
 {
     Frame17 = Marco("Frame17", QStringLiteral("Rectificatoria"));
     OptRectifica = Opciones(this, "OptRectifica");
@@ -439,7 +439,7 @@ void Frm947::ConstruirFrame17()
     }
 }
 
-void Frm947::ConstruirFrame11()
+void Frm947::ConstruirDatosBasicos()
 {
     Frame11 = Marco("Frame11", QStringLiteral("Datos básicos del Contribuyente"));
     CmbRuc = new zav::ComboBox;
@@ -493,7 +493,7 @@ void Frm947::ConstruirFrame11()
     }
 }
 
-void Frm947::ConstruirFrame9()
+void Frm947::ConstruirRegimenRenta()
 {
     Frame9 = Marco("Frame9", QStringLiteral("Régimen de Renta"));
     optRenta = Opciones(this, "optRenta");
@@ -508,7 +508,7 @@ void Frm947::ConstruirFrame9()
     }
 }
 
-void Frm947::ConstruirFrame_General()
+void Frm947::ConstruirTipoPersona()
 {
     Frame_General = Marco("Frame_General", QStringLiteral("Tipo de persona"));
     OptPersona = Opciones(this, "OptPersona");
@@ -521,7 +521,7 @@ void Frm947::ConstruirFrame_General()
     }
 }
 
-void Frm947::ConstruirFrame15()
+void Frm947::ConstruirPromocionAgraria()
 {
     Frame15 = Marco("Frame15", QStringLiteral("Ley de Promoción Agraria"));
     MkePeriodo = new zav::MaskedBox(QStringLiteral("##/##/####"));
@@ -538,7 +538,7 @@ void Frm947::ConstruirFrame15()
     }
 }
 
-void Frm947::ConstruirFrame21()
+void Frm947::ConstruirUbicacionAmazonia()
 {
     Frame21 = Marco("Frame21", QStringLiteral("Contribuyentes ubicados en la Amazonia"));
     OptUbicAmazonia = Opciones(this, "OptUbicAmazonia");
@@ -552,7 +552,7 @@ void Frm947::ConstruirFrame21()
     }
 }
 
-void Frm947::ConstruirFrame19()
+void Frm947::ConstruirLeyAmazonia()
 {
     Frame19 = Marco("Frame19", QStringLiteral("Acogimiento a la Ley de la Amazonia"));
     OptLeyAmazonia = Opciones(this, "OptLeyAmazonia");
@@ -568,7 +568,7 @@ void Frm947::ConstruirFrame19()
     }
 }
 
-void Frm947::ConstruirFrame20()
+void Frm947::ConstruirDomicilioAmazonia()
 {
     Frame20 = Marco("Frame20", QStringLiteral("Regimen de Amazonía"));
     Frame28 = Marco("Frame28", QStringLiteral("Domicilio Fiscal"));
@@ -600,7 +600,7 @@ void Frm947::ConstruirFrame20()
     }
 }
 
-void Frm947::ConstruirFrame13()
+void Frm947::ConstruirZonaFrontera()
 {
     Frame13 = Marco("Frame13", QStringLiteral("Contribuyentes ubicados en Zona de Frontera"));
     OptActividad = Opciones(this, "OptActividad");
@@ -611,7 +611,7 @@ void Frm947::ConstruirFrame13()
     }
 }
 
-void Frm947::ConstruirFrame16()
+void Frm947::ConstruirDomicilioFrontera()
 {
     Frame16 = Marco("Frame16", QStringLiteral("Domicilio Fiscal"));
     OptFrontera = Opciones(this, "OptFrontera");
@@ -635,7 +635,7 @@ void Frm947::ConstruirFrame16()
     }
 }
 
-void Frm947::ConstruirFrame14()
+void Frm947::ConstruirConvenioEstabilidad()
 {
     Frame14 = Marco("Frame14", QStringLiteral("Convenio de Estabilidad"));
     OptConvEstab = Opciones(this, "OptConvEstab");
@@ -657,7 +657,7 @@ void Frm947::ConstruirFrame14()
     }
 }
 
-void Frm947::ConstruirFrame4()
+void Frm947::ConstruirInicioActividades()
 {
     Frame4 = Marco("Frame4", QStringLiteral("Inicio de actividades"));
     OptInicio = Opciones(this, "OptInicio");
@@ -668,7 +668,7 @@ void Frm947::ConstruirFrame4()
     }
 }
 
-void Frm947::ConstruirFrame_ejercicio()
+void Frm947::ConstruirResultadoEjercicio()
 {
     Frame_ejercicio = Marco("Frame_ejercicio", QStringLiteral("Resultado del ejercicio"));
     Frame_precedente = Marco("Frame_precedente", QStringLiteral("Ejercicio precedente al anterior"));
@@ -688,7 +688,7 @@ void Frm947::ConstruirFrame_ejercicio()
     }
 }
 
-void Frm947::ConstruirFrame18()
+void Frm947::ConstruirFechaBalance()
 {
     Frame18 = Marco("Frame18", QStringLiteral("Fecha del balance"));
     CboBalance = new zav::ComboBox;
@@ -702,7 +702,7 @@ void Frm947::ConstruirFrame18()
     }
 }
 
-void Frm947::ConstruirFrame3()
+void Frm947::ConstruirSistemaPago()
 {
     Frame3 = Marco("Frame3", QStringLiteral("Sistema de pago"));
     LblSistema = Etiqueta(QString());
@@ -727,7 +727,7 @@ void Frm947::ConstruirFrame3()
     }
 }
 
-void Frm947::ConstruirFrameSusPC()
+void Frm947::ConstruirSuspensionPagos()
 {
     FrameSusPC = Marco("FrameSusPC", QString());
     OptSuspPC = Opciones(this, "OptSuspPC");
