@@ -379,6 +379,9 @@ private:
     void ConstruirComplementaria();
     void Cablear();
     void CablearCasilla(int n, zav::TextBox* box);
+    // Salir without saving: what another program left unfinished goes, the status bar is
+    // cleared and the action is "left"; the caller unloads.
+    void SalirSinGrabar();
 
     bool mMostrada = false;        // the first show has run its activation
     bool mActivarAlVolver = false; // another window of ours took the activation

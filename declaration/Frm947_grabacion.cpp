@@ -484,13 +484,20 @@ void Frm947::cmdCancelar_Click()
         // order number the database did not take.
         if (!mSesion.SaleTrasGrabar())
             return;
+        // A stored declaration's action is the save's; a registered order number leaves
+        // as any leaving does.
         if (mSesion.Enviada())
             a.gAccion = 3;
-        a.gUbigeo.clear();
-        Descargar();
-        return;
+    } else {
+        SalirSinGrabar();
     }
+    a.gUbigeo.clear();
+    Descargar();
+}
 
+void Frm947::SalirSinGrabar()
+{
+    AppState& a = App();
     // A header another program left unfinished (check value "0") goes with its rows. The
     // loss changes were never written: leaving forgets them. A database error is
     // reported and the window is left all the same.
@@ -503,6 +510,4 @@ void Frm947::cmdCancelar_Click()
     }
     ActualizaBarraEstado(QString(), QString(), QString(), a.gFormulario);
     a.gAccion = 3;
-    a.gUbigeo.clear();
-    Descargar();
 }
