@@ -454,6 +454,32 @@ bool Incumple(Frm947& f, const Regla& r)
     return false;
 }
 
+// The page a rule brings forward before it fails.
+void MuestraPagina(Frm947& f, Muestra muestra)
+{
+    if (muestra == Muestra::Nada)
+        return;
+    f.SSTab1->setCurrentIndex(0);
+    if (muestra == Muestra::Inicio)
+        f.SSTab2->setFocus();
+    f.SSTab2->setCurrentIndex(2);
+}
+
+// The first rule of a table that fails, or none.
+const Regla* PrimeraFalla(Frm947& f, std::span<const Regla> reglas)
+{
+    for (const Regla& r : reglas)
+        if (SeAplica(f, r) && Incumple(f, r))
+            return &r;
+    return nullptr;
+}
+
+// The July balance with the prepayments suspended: the resolution is asked for.
+bool PideResolucion(const Frm947& f)
+{
+    return Left(f.CboBalance->Text(), 11) == QLatin1String("31 DE JULIO") && f.OptSuspPC->Value(1);
+}
+
 // The list and the flag of one run of the check. The list file is shared by every program
 // on the host folder: it is replaced whole, never seen half written or mixed with another's.
 class ListaInconsistencias {
@@ -476,12 +502,7 @@ public:
             anteriorFallo = !(r.trasLaAnterior && anteriorFallo) && SeAplica(f, r) && Incumple(f, r);
             if (!anteriorFallo)
                 continue;
-            if (r.muestra != Muestra::Nada) {
-                f.SSTab1->setCurrentIndex(0);
-                if (r.muestra == Muestra::Inicio)
-                    f.SSTab2->setFocus();
-                f.SSTab2->setCurrentIndex(2);
-            }
+            MuestraPagina(f, r.muestra);
             Falla(r.mensaje ? QString::fromUtf8(r.mensaje) : App().gMensaje);
             if (r.termina)
                 return false;
@@ -550,8 +571,7 @@ void RevisaIdentificacion(Frm947& f, ListaInconsistencias& lista, const QString&
 // Start of activities, prior results, balance month and suspension resolution.
 void RevisaInicio(Frm947& f, ListaInconsistencias& lista)
 {
-    if (lista.Aplica(f, kReglasInicio) && Left(f.CboBalance->Text(), 11) == QLatin1String("31 DE JULIO")
-        && f.OptSuspPC->Value(1))
+    if (lista.Aplica(f, kReglasInicio) && PideResolucion(f))
         lista.Aplica(f, kReglasSuspension);
 }
 
@@ -610,6 +630,17 @@ bool RevisaRucsTecleados(Frm947& f, const QString& ruc)
 }
 
 } // namespace
+
+QString revision::RehusoInicio(Frm947& f)
+{
+    const Regla* r = PrimeraFalla(f, kReglasInicio);
+    if (!r && PideResolucion(f))
+        r = PrimeraFalla(f, kReglasSuspension);
+    if (!r)
+        return QString();
+    MuestraPagina(f, r->muestra);
+    return QString::fromUtf8(r->mensaje);
+}
 
 bool Frm947::ValidaDeclaracion()
 {
