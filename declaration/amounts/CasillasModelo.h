@@ -207,6 +207,7 @@ private:
     // A profit/loss pair from its result.
     void EscribirPar(int ganancia, int perdida, double r, const QString& mascara);
     bool Vacia(int casilla) const;
+    bool TodasVacias(int desde, int hasta) const;
     double Abs(int casilla) const;
     int Anio() const;
     void NavegarEnter(int Index, bool enviarTab);
