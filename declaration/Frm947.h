@@ -20,8 +20,8 @@
 //   Frm947_contribuyente.cpp     taxpayer list and choice, zone list, tax unit
 //   Frm947_teclas.cpp            keys and mouse of the identification text fields
 //   Frm947_identificacion.cpp    balance date and period, regime and its options, tabs
-//   Frm947_validacion_ident.cpp  the identification pages' check as the user leaves them,
-//                                one refusal at a time (ValidaContForm1, ValidaPeriodo)
+//   Frm947_validacion_ident.cpp  the identification pages' check while the user works on
+//                                them, one refusal at a time (ValidaContForm1, ValidaPeriodo)
 //   Frm947_restauracion.cpp      restoring the identification page, stored rows, sent mode
 //   Frm947_perdidas.cpp          tax losses of previous years; the session's key (Sesion())
 //   Frm947_validacion.cpp        the full consistency check (ValidaDeclaracion), its rule
