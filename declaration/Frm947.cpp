@@ -252,6 +252,19 @@ private:
     QWidget* contenido_;
 };
 
+// The pieces one under another in the container, two pixels from its border; with `arriba`
+// they keep to its top.
+QWidget* Columna(QWidget* contenedor, std::initializer_list<QWidget*> piezas, bool arriba = false)
+{
+    auto* v = new QVBoxLayout(contenedor);
+    v->setContentsMargins(2, 2, 2, 2);
+    for (QWidget* w : piezas)
+        v->addWidget(w);
+    if (arriba)
+        v->addStretch(1);
+    return contenedor;
+}
+
 } // namespace
 
 Frm947::Frm947(QWidget* parent)
@@ -345,63 +358,40 @@ void Frm947::ConstruirIdentificacion()
     SSTab2->setObjectName(QStringLiteral("SSTab2"));
 
     // Page 0: general data.
-    ConstruirFrame17();
-    ConstruirFrame11();
-    ConstruirFrame9();
+    ConstruirRectificatoria();
+    ConstruirDatosBasicos();
+    ConstruirRegimenRenta();
 
-    auto* pagina0 = new QWidget;
-    {
-        auto* v = new QVBoxLayout(pagina0);
-        v->setContentsMargins(2, 2, 2, 2);
-        v->addWidget(Frame17);
-        v->addWidget(Frame11);
-        v->addWidget(Frame9);
-        v->addStretch(1);
-    }
-    SSTab2->addTab(new Desplazable(pagina0), QStringLiteral("&Datos Generales"));
+    SSTab2->addTab(new Desplazable(Columna(new QWidget, {Frame17, Frame11, Frame9}, true)),
+                   QStringLiteral("&Datos Generales"));
 
     // Page 1: the regime's details; only the frames of the chosen regime show.
-    ConstruirFrame_General();
-    ConstruirFrame15();
-    ConstruirFrame21();
-    ConstruirFrame19();
-    ConstruirFrame20();
-    ConstruirFrame13();
-    ConstruirFrame16();
-    ConstruirFrame14();
+    ConstruirTipoPersona();
+    ConstruirPromocionAgraria();
+    ConstruirUbicacionAmazonia();
+    ConstruirLeyAmazonia();
+    ConstruirDomicilioAmazonia();
+    ConstruirZonaFrontera();
+    ConstruirDomicilioFrontera();
+    ConstruirConvenioEstabilidad();
 
-    auto* pagina1 = new QWidget;
-    {
-        auto* v = new QVBoxLayout(pagina1);
-        v->setContentsMargins(2, 2, 2, 2);
-        for (QGroupBox* g : {Frame_General, Frame15, Frame21, Frame19, Frame20, Frame13, Frame16, Frame14})
-            v->addWidget(g);
-        v->addStretch(1);
-    }
-    SSTab2->addTab(new Desplazable(pagina1), QStringLiteral("Datos complementarios del régimen"));
+    SSTab2->addTab(new Desplazable(Columna(
+                       new QWidget,
+                       {Frame_General, Frame15, Frame21, Frame19, Frame20, Frame13, Frame16, Frame14}, true)),
+                   QStringLiteral("Datos complementarios del régimen"));
 
     // Page 2: start of activities, prior results, balance date, payment system, suspension.
-    ConstruirFrame4();
-    ConstruirFrame_ejercicio();
-    ConstruirFrame18();
-    ConstruirFrame3();
-    ConstruirFrameSusPC();
+    ConstruirInicioActividades();
+    ConstruirResultadoEjercicio();
+    ConstruirFechaBalance();
+    ConstruirSistemaPago();
+    ConstruirSuspensionPagos();
 
-    auto* pagina2 = new QWidget;
-    {
-        auto* v = new QVBoxLayout(pagina2);
-        v->setContentsMargins(2, 2, 2, 2);
-        for (QGroupBox* g : {Frame4, Frame_ejercicio, Frame18, Frame3, FrameSusPC})
-            v->addWidget(g);
-        v->addStretch(1);
-    }
-    SSTab2->addTab(new Desplazable(pagina2), QStringLiteral("Sistema de pago"));
+    SSTab2->addTab(
+        new Desplazable(Columna(new QWidget, {Frame4, Frame_ejercicio, Frame18, Frame3, FrameSusPC}, true)),
+        QStringLiteral("Sistema de pago"));
 
-    auto* p = new QWidget;
-    auto* v = new QVBoxLayout(p);
-    v->setContentsMargins(2, 2, 2, 2);
-    v->addWidget(SSTab2);
-    SSTab1->addTab(p, QStringLiteral("&Identificación"));
+    SSTab1->addTab(Columna(new QWidget, {SSTab2}), QStringLiteral("&Identificación"));
 }
 
 namespace {
@@ -411,6 +401,15 @@ void OpcionesSiNo(zav::OptionArray* arr, QBoxLayout* l)
 {
     l->addWidget(Opcion(arr, 0, QStringLiteral("No")));
     l->addWidget(Opcion(arr, 1, QStringLiteral("Si")));
+}
+
+// A yes/no question in a row (of the frame, when given): the question, then its answers.
+QHBoxLayout* PreguntaSiNo(QWidget* pregunta, zav::OptionArray* arr, QGroupBox* marco = nullptr)
+{
+    auto* h = new QHBoxLayout(marco);
+    h->addWidget(pregunta, 1);
+    OpcionesSiNo(arr, h);
+    return h;
 }
 
 } // namespace
@@ -424,7 +423,7 @@ zav::Label* Frm947::Pregunta(int indice, const QString& texto)
     return l;
 }
 
-void Frm947::ConstruirFrame17()
+void Frm947::ConstruirRectificatoria()
 {
     Frame17 = Marco("Frame17", QStringLiteral("Rectificatoria"));
     OptRectifica = Opciones(this, "OptRectifica");
@@ -439,7 +438,7 @@ void Frm947::ConstruirFrame17()
     }
 }
 
-void Frm947::ConstruirFrame11()
+void Frm947::ConstruirDatosBasicos()
 {
     Frame11 = Marco("Frame11", QStringLiteral("Datos básicos del Contribuyente"));
     CmbRuc = new zav::ComboBox;
@@ -493,7 +492,7 @@ void Frm947::ConstruirFrame11()
     }
 }
 
-void Frm947::ConstruirFrame9()
+void Frm947::ConstruirRegimenRenta()
 {
     Frame9 = Marco("Frame9", QStringLiteral("Régimen de Renta"));
     optRenta = Opciones(this, "optRenta");
@@ -508,7 +507,7 @@ void Frm947::ConstruirFrame9()
     }
 }
 
-void Frm947::ConstruirFrame_General()
+void Frm947::ConstruirTipoPersona()
 {
     Frame_General = Marco("Frame_General", QStringLiteral("Tipo de persona"));
     OptPersona = Opciones(this, "OptPersona");
@@ -521,7 +520,7 @@ void Frm947::ConstruirFrame_General()
     }
 }
 
-void Frm947::ConstruirFrame15()
+void Frm947::ConstruirPromocionAgraria()
 {
     Frame15 = Marco("Frame15", QStringLiteral("Ley de Promoción Agraria"));
     MkePeriodo = new zav::MaskedBox(QStringLiteral("##/##/####"));
@@ -538,37 +537,29 @@ void Frm947::ConstruirFrame15()
     }
 }
 
-void Frm947::ConstruirFrame21()
+void Frm947::ConstruirUbicacionAmazonia()
 {
     Frame21 = Marco("Frame21", QStringLiteral("Contribuyentes ubicados en la Amazonia"));
     OptUbicAmazonia = Opciones(this, "OptUbicAmazonia");
-    {
-        auto* h = new QHBoxLayout(Frame21);
-        h->addWidget(Pregunta(17, QStringLiteral("¿Se dedica a la actividad de comercio y ha reinvertido no menos del "
-                                                 "30% de su renta neta en obras de infraestructura y/o adquisición de "
-                                                 "bienes de capital orientadas a incrementar el nivel de producción?")),
-                     1);
-        OpcionesSiNo(OptUbicAmazonia, h);
-    }
+    PreguntaSiNo(Pregunta(17, QStringLiteral("¿Se dedica a la actividad de comercio y ha reinvertido no menos del 30% "
+                                             "de su renta neta en obras de infraestructura y/o adquisición de bienes "
+                                             "de capital orientadas a incrementar el nivel de producción?")),
+                 OptUbicAmazonia, Frame21);
 }
 
-void Frm947::ConstruirFrame19()
+void Frm947::ConstruirLeyAmazonia()
 {
     Frame19 = Marco("Frame19", QStringLiteral("Acogimiento a la Ley de la Amazonia"));
     OptLeyAmazonia = Opciones(this, "OptLeyAmazonia");
-    {
-        auto* h = new QHBoxLayout(Frame19);
-        h->addWidget(Pregunta(12, QStringLiteral("¿Se dedica principalmente a las actividades agropecuarias, "
-                                                 "acuicultura, pesca, turismo, así como a las actividades "
-                                                 "manufactureras vinculadas al procesamiento, transformación y "
-                                                 "comercialización de productos primarios provenientes de dichas "
-                                                 "actividades, o a la extracción forestal?")),
-                     1);
-        OpcionesSiNo(OptLeyAmazonia, h);
-    }
+    PreguntaSiNo(Pregunta(12, QStringLiteral("¿Se dedica principalmente a las actividades agropecuarias, "
+                                             "acuicultura, pesca, turismo, así como a las actividades manufactureras "
+                                             "vinculadas al procesamiento, transformación y comercialización de "
+                                             "productos primarios provenientes de dichas actividades, o a la "
+                                             "extracción forestal?")),
+                 OptLeyAmazonia, Frame19);
 }
 
-void Frm947::ConstruirFrame20()
+void Frm947::ConstruirDomicilioAmazonia()
 {
     Frame20 = Marco("Frame20", QStringLiteral("Regimen de Amazonía"));
     Frame28 = Marco("Frame28", QStringLiteral("Domicilio Fiscal"));
@@ -587,31 +578,23 @@ void Frm947::ConstruirFrame20()
         h29->addWidget(CmdZona1);
         h29->addWidget(TxtUbigeo);
         auto* v28 = new QVBoxLayout(Frame28);
-        auto* h = new QHBoxLayout;
-        h->addWidget(Pregunta(13, QStringLiteral("¿Su domicilio fiscal se encuentra ubicado en la Amazonia y coincide "
-                                                 "con el lugar donde tiene su administración y contabilidad?")),
-                     1);
-        OpcionesSiNo(OptDomFiscal, h);
-        v28->addLayout(h);
+        v28->addLayout(PreguntaSiNo(Pregunta(13, QStringLiteral("¿Su domicilio fiscal se encuentra ubicado en la "
+                                                                "Amazonia y coincide con el lugar donde tiene su "
+                                                                "administración y contabilidad?")),
+                                    OptDomFiscal));
         v28->addWidget(Frame29);
-        auto* v20 = new QVBoxLayout(Frame20);
-        v20->setContentsMargins(2, 2, 2, 2);
-        v20->addWidget(Frame28);
+        Columna(Frame20, {Frame28});
     }
 }
 
-void Frm947::ConstruirFrame13()
+void Frm947::ConstruirZonaFrontera()
 {
     Frame13 = Marco("Frame13", QStringLiteral("Contribuyentes ubicados en Zona de Frontera"));
     OptActividad = Opciones(this, "OptActividad");
-    {
-        auto* h = new QHBoxLayout(Frame13);
-        h->addWidget(Pregunta(19, QStringLiteral("¿Se dedica a la actividad industrial?")), 1);
-        OpcionesSiNo(OptActividad, h);
-    }
+    PreguntaSiNo(Pregunta(19, QStringLiteral("¿Se dedica a la actividad industrial?")), OptActividad, Frame13);
 }
 
-void Frm947::ConstruirFrame16()
+void Frm947::ConstruirDomicilioFrontera()
 {
     Frame16 = Marco("Frame16", QStringLiteral("Domicilio Fiscal"));
     OptFrontera = Opciones(this, "OptFrontera");
@@ -635,7 +618,7 @@ void Frm947::ConstruirFrame16()
     }
 }
 
-void Frm947::ConstruirFrame14()
+void Frm947::ConstruirConvenioEstabilidad()
 {
     Frame14 = Marco("Frame14", QStringLiteral("Convenio de Estabilidad"));
     OptConvEstab = Opciones(this, "OptConvEstab");
@@ -657,18 +640,14 @@ void Frm947::ConstruirFrame14()
     }
 }
 
-void Frm947::ConstruirFrame4()
+void Frm947::ConstruirInicioActividades()
 {
     Frame4 = Marco("Frame4", QStringLiteral("Inicio de actividades"));
     OptInicio = Opciones(this, "OptInicio");
-    {
-        auto* h = new QHBoxLayout(Frame4);
-        h->addWidget(Etiqueta(QStringLiteral("¿Ha iniciado sus actividades en el ejercicio?")), 1);
-        OpcionesSiNo(OptInicio, h);
-    }
+    PreguntaSiNo(Etiqueta(QStringLiteral("¿Ha iniciado sus actividades en el ejercicio?")), OptInicio, Frame4);
 }
 
-void Frm947::ConstruirFrame_ejercicio()
+void Frm947::ConstruirResultadoEjercicio()
 {
     Frame_ejercicio = Marco("Frame_ejercicio", QStringLiteral("Resultado del ejercicio"));
     Frame_precedente = Marco("Frame_precedente", QStringLiteral("Ejercicio precedente al anterior"));
@@ -688,7 +667,7 @@ void Frm947::ConstruirFrame_ejercicio()
     }
 }
 
-void Frm947::ConstruirFrame18()
+void Frm947::ConstruirFechaBalance()
 {
     Frame18 = Marco("Frame18", QStringLiteral("Fecha del balance"));
     CboBalance = new zav::ComboBox;
@@ -702,7 +681,7 @@ void Frm947::ConstruirFrame18()
     }
 }
 
-void Frm947::ConstruirFrame3()
+void Frm947::ConstruirSistemaPago()
 {
     Frame3 = Marco("Frame3", QStringLiteral("Sistema de pago"));
     LblSistema = Etiqueta(QString());
@@ -727,7 +706,7 @@ void Frm947::ConstruirFrame3()
     }
 }
 
-void Frm947::ConstruirFrameSusPC()
+void Frm947::ConstruirSuspensionPagos()
 {
     FrameSusPC = Marco("FrameSusPC", QString());
     OptSuspPC = Opciones(this, "OptSuspPC");
@@ -826,13 +805,7 @@ void Frm947::ConstruirEstadosFinancieros()
     Frame1[6] = Marco("Frame1_6", QStringLiteral("PASIVO Y PATRIMONIO"));
     Frame35 = panel("Frame35", 532, 543, 98);
     Frame36 = panel("Frame36", 544, 555, 90);
-    {
-        auto* v = new QVBoxLayout(Frame1[6]);
-        v->setContentsMargins(2, 2, 2, 2);
-        v->addWidget(Frame35);
-        v->addWidget(Frame36);
-    }
-    SSTab3->addTab(new Desplazable(Frame1[6]), QStringLiteral("Pasivo y Patrimonio"));
+    SSTab3->addTab(new Desplazable(Columna(Frame1[6], {Frame35, Frame36})), QStringLiteral("Pasivo y Patrimonio"));
 
     Frame1[7] = Marco("Frame1_7", QStringLiteral("ESTADO DE GANANCIAS Y PÉRDIDAS"));
     {
@@ -846,11 +819,7 @@ void Frm947::ConstruirEstadosFinancieros()
     }
     SSTab3->addTab(new Desplazable(Frame1[7]), QStringLiteral("Estado de ganancias y pérdidas"));
 
-    auto* p = new QWidget;
-    auto* v = new QVBoxLayout(p);
-    v->setContentsMargins(2, 2, 2, 2);
-    v->addWidget(SSTab3);
-    SSTab1->addTab(p, QStringLiteral("  Estados  &financieros"));
+    SSTab1->addTab(Columna(new QWidget, {SSTab3}), QStringLiteral("  Estados  &financieros"));
 }
 
 void Frm947::ConstruirDeterminacion()
@@ -873,10 +842,7 @@ void Frm947::ConstruirDeterminacion()
     Fila(r, fila++, 610, TxtValor[610]);
     r->setRowStretch(fila, 1);
 
-    auto* p = new QWidget;
-    auto* v = new QVBoxLayout(p);
-    v->setContentsMargins(2, 2, 2, 2);
-    v->addWidget(Frame1[2]);
+    QWidget* p = Columna(new QWidget, {Frame1[2]});
     // The annex dialog keeps its amounts in these boxes; they are not typed here.
     for (int n : {432, 433, 650, 651}) {
         TxtValor[n]->setParent(p);
@@ -934,14 +900,8 @@ void Frm947::ConstruirComplementaria()
     }
     for (zav::TextBox* t : {TxtNombreA, TxtNombreN, txtApellidoRL, txtNombreRL})
         t->setFixedWidth(110);
-    {
-        auto* v = new QVBoxLayout(Frame1[5]);
-        v->setContentsMargins(2, 2, 2, 2);
-        v->addWidget(Frame6);
-        v->addWidget(Frame7);
-        v->addStretch(1);
-    }
-    SSTab4->addTab(new Desplazable(Frame1[5]), QStringLiteral("I&nformación general"));
+    SSTab4->addTab(new Desplazable(Columna(Frame1[5], {Frame6, Frame7}, true)),
+                   QStringLiteral("I&nformación general"));
 
     Frame2 = Marco("Frame2", QStringLiteral("Pérdida tributaria compensable de ejercicios anteriores"));
     dtaPerdidaTributaria = new QStandardItemModel(this);
@@ -966,25 +926,12 @@ void Frm947::ConstruirComplementaria()
         h->addStretch(1);
         v->addLayout(h);
     }
-    auto* pp = new QWidget;
-    {
-        auto* v = new QVBoxLayout(pp);
-        v->setContentsMargins(2, 2, 2, 2);
-        v->addWidget(Frame2);
-    }
-    SSTab4->addTab(pp, QStringLiteral("Pérdida tributaria compensable de ejercicios anteriores"));
+    SSTab4->addTab(Columna(new QWidget, {Frame2}),
+                   QStringLiteral("Pérdida tributaria compensable de ejercicios anteriores"));
 
     Frame1[3] = Marco("Frame1_3", QString());
-    {
-        auto* v = new QVBoxLayout(Frame1[3]);
-        v->setContentsMargins(2, 2, 2, 2);
-        v->addWidget(SSTab4);
-    }
-    auto* p = new QWidget;
-    auto* v = new QVBoxLayout(p);
-    v->setContentsMargins(2, 2, 2, 2);
-    v->addWidget(Frame1[3]);
-    SSTab1->addTab(p, QStringLiteral("Información com&plementaria"));
+    SSTab1->addTab(Columna(new QWidget, {Columna(Frame1[3], {SSTab4})}),
+                   QStringLiteral("Información com&plementaria"));
 }
 
 // ---- design-time state and wiring -----------------------------------------------------------

@@ -15,15 +15,31 @@
 // window brings the session's key up to date (Sesion()), asks it, and shows its answers.
 //
 // The handlers live in files named after their area:
-//   Frm947.cpp                 construction: pages, frames, controls, wiring; box views
-//   Frm947_carga.cpp           loading, activation, closing, help lines, date of form 5136
-//   Frm947_contribuyente.cpp   taxpayer list and choice, zone list, tax unit
-//   Frm947_teclas.cpp          keys and mouse of the identification text fields
-//   Frm947_identificacion.cpp  balance date and period, regime and its options, tabs
-//   Frm947_restauracion.cpp    restoring the identification page, stored rows, sent mode
-//   Frm947_perdidas.cpp        tax losses of previous years; the session's key (Sesion())
-//   Frm947_grabacion.cpp       checking, saving and leaving: what Grabar gathers for the
-//                              session, the messages of its answer, Salir's questions
+//   Frm947.cpp                   construction: pages, frames, controls, wiring; box views
+//   Frm947_carga.cpp             loading, activation, closing, help lines, date of form 5136
+//   Frm947_contribuyente.cpp     taxpayer list and choice, zone list, tax unit
+//   Frm947_teclas.cpp            keys and mouse of the identification text fields
+//   Frm947_identificacion.cpp    balance date and period, regime and its options, tabs
+//   Frm947_validacion_ident.cpp  the identification pages' check while the user works on
+//                                them, one refusal at a time (ValidaContForm1, ValidaPeriodo)
+//   Frm947_restauracion.cpp      restoring the identification page, stored rows, sent mode
+//   Frm947_perdidas.cpp          tax losses of previous years; the session's key (Sesion())
+//   Frm947_validacion.cpp        the full consistency check (ValidaDeclaracion), its rule
+//                                tables and list file Mens.txt, and Validar
+//   Frm947_completa.cpp          the silent completeness check of a save (estado 0 or 9)
+//   Frm947_grabacion.cpp         saving and leaving: what Grabar gathers for the session,
+//                                the messages of its answer, Salir's questions
+//   Frm947_registro.cpp          the order number of a sent declaration (Registrar)
+// beside them:
+//   Frm947_revision.h            helpers the checking, saving and leaving files share
+//   Frm947_paginas.h             page changes of the tab strips: the user's or the code's
+//   FrmConsist                   "Inconsistencias detectadas": Validar's list and printout
+//   frmAnexo477                  the annex of boxes 473 and 477
+//   frmPerdidaEjercAnt           the editor of one tax loss of a previous year
+//   amounts/                     the boxes' texts, states and calculations, without widgets
+//                                (CasillasModelo; Importes: masks, edit texts, keys)
+//   sesion/                      the declaration being edited, without widgets
+//                                (SesionDeclaracion)
 #include "declaration/amounts/CasillasModelo.h"
 #include "declaration/sesion/SesionDeclaracion.h"
 #include "platform/ui/Controls.h"
@@ -278,17 +294,19 @@ public:
     SesionDeclaracion& Sesion(const QString& periodo);
     SesionDeclaracion& Sesion();
 
-    // ---- checking, saving, leaving (Frm947_grabacion.cpp) ---------------------------------
+    // ---- checking (Frm947_validacion_ident.cpp, _validacion.cpp, _completa.cpp) ----------
     bool ValidaPeriodo();
     bool ValidaContForm1();
     bool ValidaDeclaracion();
     // The lines of this window's last full check: its inconsistency window shows and
     // prints these, whatever another program has written to the list file since.
     QStringList mInconsistencias;
+    void CmdValidar_Click();
     bool DeclaracionCompleta();
+
+    // ---- saving, leaving (Frm947_grabacion.cpp) -------------------------------------------
     bool pGrabaCasilla(const QString& casilla, const QString& valor, const QString& documento,
                        const QString& periodo);
-    void CmdValidar_Click();
     void CmdGrabar_Click();
     void cmdCancelar_Click();
 
@@ -336,23 +354,24 @@ protected:
 private:
     void Construir();
     void ConstruirIdentificacion();
-    // The identification page's frames, one each, in the order the page is built.
-    void ConstruirFrame17();
-    void ConstruirFrame11();
-    void ConstruirFrame9();
-    void ConstruirFrame_General();
-    void ConstruirFrame15();
-    void ConstruirFrame21();
-    void ConstruirFrame19();
-    void ConstruirFrame20();
-    void ConstruirFrame13();
-    void ConstruirFrame16();
-    void ConstruirFrame14();
-    void ConstruirFrame4();
-    void ConstruirFrame_ejercicio();
-    void ConstruirFrame18();
-    void ConstruirFrame3();
-    void ConstruirFrameSusPC();
+    // The identification page's frames, one each, in the order the page is built; beside
+    // each, the frames it makes.
+    void ConstruirRectificatoria();       // Frame17
+    void ConstruirDatosBasicos();         // Frame11
+    void ConstruirRegimenRenta();         // Frame9
+    void ConstruirTipoPersona();          // Frame_General
+    void ConstruirPromocionAgraria();     // Frame15
+    void ConstruirUbicacionAmazonia();    // Frame21
+    void ConstruirLeyAmazonia();          // Frame19
+    void ConstruirDomicilioAmazonia();    // Frame20, Frame28, Frame29
+    void ConstruirZonaFrontera();         // Frame13
+    void ConstruirDomicilioFrontera();    // Frame16
+    void ConstruirConvenioEstabilidad();  // Frame14
+    void ConstruirInicioActividades();    // Frame4
+    void ConstruirResultadoEjercicio();   // Frame_ejercicio, Frame_anterior, Frame_precedente
+    void ConstruirFechaBalance();         // Frame18
+    void ConstruirSistemaPago();          // Frame3
+    void ConstruirSuspensionPagos();      // FrameSusPC
     // A question of the regime's details, kept in Label1 by its index.
     zav::Label* Pregunta(int indice, const QString& texto);
     void ConstruirEstadosFinancieros();
@@ -360,6 +379,9 @@ private:
     void ConstruirComplementaria();
     void Cablear();
     void CablearCasilla(int n, zav::TextBox* box);
+    // Salir without saving: what another program left unfinished goes, the status bar is
+    // cleared and the action is "left"; the caller unloads.
+    void SalirSinGrabar();
 
     bool mMostrada = false;        // the first show has run its activation
     bool mActivarAlVolver = false; // another window of ours took the activation

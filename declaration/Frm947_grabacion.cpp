@@ -257,54 +257,10 @@ void Frm947::CmdGrabar_Click()
         Rehusa(*this, QStringLiteral("Debe señalar el regimen de renta"));
         return;
     }
-    auto paginaInicio = [this] {
-        SSTab1->setCurrentIndex(0);
-        SSTab2->setFocus();
-        SSTab2->setCurrentIndex(2);
-    };
-    if (OptInicio->Chosen() < 0) {
-        paginaInicio();
-        Rehusa(*this, QStringLiteral("Señale el inicio de actividades en el ejercicio"));
+    const QString inicio = revision::RehusoInicio(*this);
+    if (!inicio.isEmpty()) {
+        Rehusa(*this, inicio);
         return;
-    }
-    if (OptInicio->Value(0)) {
-        if (OptAnterior->Chosen() < 0) {
-            SSTab1->setCurrentIndex(0);
-            SSTab2->setCurrentIndex(2);
-            Rehusa(*this, QStringLiteral("Indique si obtuvo utilidad o pérdida en el Ejercicio anterior"));
-            return;
-        }
-        if (OptPrecedente->Chosen() < 0) {
-            paginaInicio();
-            Rehusa(*this, QStringLiteral("Indique si obtuvo utilidad o pérdida en el Ejercicio precedente al anterior"));
-            return;
-        }
-    }
-    if (CboBalance->ListIndex() == -1) {
-        paginaInicio();
-        Rehusa(*this, QStringLiteral("Seleccione el mes al que debe corresponder la presentación del balance"));
-        return;
-    }
-    if (Left(CboBalance->Text(), 11) == QLatin1String("31 DE JULIO") && OptSuspPC->Value(1)) {
-        const QString resolucion = txtNumRes->Text();
-        const QString notificacion = mkefecnot->Text();
-        QString error;
-        if (resolucion.isEmpty() || notificacion == kMascaraVacia)
-            error = QStringLiteral("El ingreso de los datos de la Resolución y Fecha de Notificación son campos obligatorios");
-        else if (Len(resolucion) < 13)
-            error = QStringLiteral("Número de Resolución incompleto");
-        else if (resolucion == QLatin1String("0000000000000"))
-            error = QStringLiteral("Debe ingresar un Número de Resolución");
-        else if (!a.gUtil->ValidaRangoFecha(notificacion, QStringLiteral("01/01/1850"), QStringLiteral("01/01/2500")))
-            error = QStringLiteral("La fecha de notificación no es válida");
-        else if (AAAAMMDD(notificacion) < QLatin1String("20130322") || !FechaNoPosterior(notificacion))
-            error = QStringLiteral("La fecha de notificación no puede ser anterior al 22/03/2013 ni mayor a la fecha del "
-                                   "sistema");
-        if (!error.isEmpty()) {
-            paginaInicio();
-            Rehusa(*this, error);
-            return;
-        }
     }
     if (Val(Left(a.gPeriodo, 4)) < 2013 && periodo.isEmpty()) {
         SSTab1->setCurrentIndex(0);
@@ -483,13 +439,20 @@ void Frm947::cmdCancelar_Click()
         // order number the database did not take.
         if (!mSesion.SaleTrasGrabar())
             return;
+        // A stored declaration's action is the save's; a registered order number leaves
+        // as any leaving does.
         if (mSesion.Enviada())
             a.gAccion = 3;
-        a.gUbigeo.clear();
-        Descargar();
-        return;
+    } else {
+        SalirSinGrabar();
     }
+    a.gUbigeo.clear();
+    Descargar();
+}
 
+void Frm947::SalirSinGrabar()
+{
+    AppState& a = App();
     // A header another program left unfinished (check value "0") goes with its rows. The
     // loss changes were never written: leaving forgets them. A database error is
     // reported and the window is left all the same.
@@ -500,6 +463,4 @@ void Frm947::cmdCancelar_Click()
     }
     ActualizaBarraEstado(QString(), QString(), QString(), a.gFormulario);
     a.gAccion = 3;
-    a.gUbigeo.clear();
-    Descargar();
 }

@@ -32,6 +32,10 @@ namespace revision {
 // The whole number of a box's text through "###########0"; 0 when it is empty or no number.
 double ImporteEntero(const QString& texto);
 
+// The start of activities as Grabar checks it, by the rules of the full check: the first
+// that fails brings its page forward and gives its message; "" when none fails.
+QString RehusoInicio(Frm947& f);
+
 // Reloads the loss grid of the window with the rows its session shows; returns their
 // count.
 int CargaPerdidas(Frm947& f);

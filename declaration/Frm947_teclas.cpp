@@ -27,11 +27,7 @@ int Frm947::Frm947_NombreEnter_KeyPress(int KeyAscii)
 {
     if (KeyAscii == 13)
         EnviaTecla(QStringLiteral("TAB"));
-    int k = Util().FiltraTeclaTexto(KeyAscii);
-    if (!LetraDigitoEspacio(k))
-        k = 0;
-    mSesion.Modifica();
-    return k;
+    return Frm947_txtNombreRL_KeyPress(KeyAscii);
 }
 
 int Frm947::Frm947_txtNombreRL_KeyPress(int KeyAscii)

@@ -5,12 +5,18 @@
 
 using zav::Format;
 
+// A total of boxes none of which holds anything is empty, not zero.
+bool CasillasModelo::TodasVacias(int desde, int hasta) const
+{
+    for (int n = desde; n <= hasta; ++n)
+        if (!Vacia(n))
+            return false;
+    return true;
+}
+
 void CasillasModelo::Calcular531()
 {
-    bool vacio = true;
-    for (int n = 500; n <= 530; ++n)
-        vacio = vacio && Vacia(n);
-    if (vacio) {
+    if (TodasVacias(500, 530)) {
         PonTexto(531, QString());
         return;
     }
@@ -25,10 +31,7 @@ void CasillasModelo::Calcular531()
 
 void CasillasModelo::Calcular543()
 {
-    bool vacio = true;
-    for (int n = 532; n <= 542; ++n)
-        vacio = vacio && Vacia(n);
-    if (vacio) {
+    if (TodasVacias(532, 542)) {
         PonTexto(543, QString());
         return;
     }

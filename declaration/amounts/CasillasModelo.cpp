@@ -121,7 +121,7 @@ const EstadoCasilla& CasillasModelo::Estado(int casilla) const
     return c ? c->estado : ninguno;
 }
 
-void CasillasModelo::PonerEstado(int casilla, const EstadoCasilla& estado)
+void CasillasModelo::PonEstado(int casilla, const EstadoCasilla& estado)
 {
     Casilla* c = Buscar(casilla);
     if (!c || c->estado == estado)
@@ -133,37 +133,32 @@ void CasillasModelo::PonerEstado(int casilla, const EstadoCasilla& estado)
     V().EstadoCambiado(casilla, c->estado);
 }
 
-void CasillasModelo::PonEstado(int casilla, const EstadoCasilla& estado)
+template <typename T>
+void CasillasModelo::PonCampoEstado(int casilla, T EstadoCasilla::*campo, T valor)
 {
-    PonerEstado(casilla, estado);
+    EstadoCasilla e = Estado(casilla);
+    e.*campo = valor;
+    PonEstado(casilla, e);
 }
 
 void CasillasModelo::PonEnabled(int casilla, bool enabled)
 {
-    EstadoCasilla e = Estado(casilla);
-    e.Enabled = enabled;
-    PonerEstado(casilla, e);
+    PonCampoEstado(casilla, &EstadoCasilla::Enabled, enabled);
 }
 
 void CasillasModelo::PonLocked(int casilla, bool locked)
 {
-    EstadoCasilla e = Estado(casilla);
-    e.Locked = locked;
-    PonerEstado(casilla, e);
+    PonCampoEstado(casilla, &EstadoCasilla::Locked, locked);
 }
 
 void CasillasModelo::PonBackColor(int casilla, int color)
 {
-    EstadoCasilla e = Estado(casilla);
-    e.BackColor = color;
-    PonerEstado(casilla, e);
+    PonCampoEstado(casilla, &EstadoCasilla::BackColor, color);
 }
 
 void CasillasModelo::PonMaxLength(int casilla, int maxLength)
 {
-    EstadoCasilla e = Estado(casilla);
-    e.MaxLength = maxLength;
-    PonerEstado(casilla, e);
+    PonCampoEstado(casilla, &EstadoCasilla::MaxLength, maxLength);
 }
 
 void CasillasModelo::PreparaCasillasDelAnio()

@@ -201,10 +201,13 @@ private:
 
     Casilla* Buscar(int casilla);
     const Casilla* Buscar(int casilla) const;
-    void PonerEstado(int casilla, const EstadoCasilla& estado);
+    // One member of a box's state, the others as they are.
+    template <typename T>
+    void PonCampoEstado(int casilla, T EstadoCasilla::*campo, T valor);
     // A profit/loss pair from its result.
     void EscribirPar(int ganancia, int perdida, double r, const QString& mascara);
     bool Vacia(int casilla) const;
+    bool TodasVacias(int desde, int hasta) const;
     double Abs(int casilla) const;
     int Anio() const;
     void NavegarEnter(int Index, bool enviarTab);

@@ -97,10 +97,10 @@ void CasillasModelo::Calcular113()
 
     const bool libre = r.optRenta != 0 && r.optRenta != 1 && r.optRenta != 2 && r.optRenta != 3 && r.optRenta != 5;
     if (impuesto) {
-        PonerEstado(113, EstadoCasilla{true, true, kColorGris, Estado(113).MaxLength});
+        PonEstado(113, EstadoCasilla{true, true, kColorGris, Estado(113).MaxLength});
     } else if (libre) {
         // Stability agreement or no regime yet: the user types the tax.
-        PonerEstado(113, EstadoCasilla{true, false, kColorBlanco, Estado(113).MaxLength});
+        PonEstado(113, EstadoCasilla{true, false, kColorBlanco, Estado(113).MaxLength});
     }
 
     if (libre)

@@ -3,18 +3,7 @@
 
 namespace {
 
-struct CasoBalance {
-    const char* nombre;
-    std::vector<Caja> entradas;
-    std::vector<Caja> esperado;
-};
-
-void PrintTo(const CasoBalance& c, std::ostream* os)
-{
-    *os << c.nombre;
-}
-
-const CasoBalance kCasos[] = {
+const CasoCajas kCasos[] = {
     {"un_activo", {{500, "1000"}}, {{531, "1,000"}, {543, ""}, {554, ""}, {555, ""}}},
     {"activo_cero", {{500, "0"}}, {{531, "0"}}},
     {"ultimo_activo_vaciado", {{500, "10"}, {515, "5"}, {500, ""}, {515, ""}}, {{531, ""}}},
@@ -33,7 +22,7 @@ const CasoBalance kCasos[] = {
     {"perdida_acumulada_entre_parentesis", {{544, "1000"}, {551, "(300)"}}, {{554, "700"}, {555, "700"}}},
 };
 
-class Balance : public CasillasTest, public ::testing::WithParamInterface<CasoBalance> {};
+class Balance : public CasillasTest, public ::testing::WithParamInterface<CasoCajas> {};
 
 } // namespace
 

@@ -79,6 +79,18 @@ struct VistaRegistro : VistaCasillas {
 // A box and its text, for tables of cases.
 using Caja = std::pair<int, const char*>;
 
+// A case of the calculations: boxes typed in turn, and what the boxes then show.
+struct CasoCajas {
+    const char* nombre;
+    std::vector<Caja> entradas;
+    std::vector<Caja> esperado;
+};
+
+inline void PrintTo(const CasoCajas& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
+
 class CasillasTest : public ::testing::Test {
 protected:
     void SetUp() override { vista.modulo.Periodo = QStringLiteral("201608"); }

@@ -3,17 +3,6 @@
 
 namespace {
 
-struct CasoEstado {
-    const char* nombre;
-    std::vector<Caja> entradas;
-    std::vector<Caja> esperado;
-};
-
-void PrintTo(const CasoEstado& c, std::ostream* os)
-{
-    *os << c.nombre;
-}
-
 // Every derived box of the statement and the tax page, in one order.
 std::vector<Caja> Todas(const char* c463, const char* c466, const char* c467, const char* c470, const char* c471,
                         const char* c484, const char* c485, const char* c487, const char* c489, const char* c492,
@@ -25,7 +14,7 @@ std::vector<Caja> Todas(const char* c463, const char* c466, const char* c467, co
             {101, c101}, {106, c106}, {107, c107}, {110, c110}, {111, c111}};
 }
 
-const CasoEstado kCasos[] = {
+const CasoCajas kCasos[] = {
     {"solo_ventas", {{461, "1000"}},
      Todas("1,000", "1,000", "0", "1,000", "0", "1,000", "0", "1,000", "0", "1,000", "0", "1,000", "0", "1,000",
            "0", "1,000", "0")},
@@ -62,7 +51,7 @@ const CasoEstado kCasos[] = {
            "1,999,999,999,998", "0")},
 };
 
-class EstadoResultados : public CasillasTest, public ::testing::WithParamInterface<CasoEstado> {};
+class EstadoResultados : public CasillasTest, public ::testing::WithParamInterface<CasoCajas> {};
 
 } // namespace
 

@@ -3,18 +3,7 @@
 
 namespace {
 
-struct CasoRenta {
-    const char* nombre;
-    std::vector<Caja> entradas;
-    std::vector<Caja> esperado;
-};
-
-void PrintTo(const CasoRenta& c, std::ostream* os)
-{
-    *os << c.nombre;
-}
-
-const CasoRenta kRenta[] = {
+const CasoCajas kRenta[] = {
     {"sin_renta_ni_deducciones", {{107, "(300)"}}, {{110, ""}, {111, "(300)"}}},
     {"deducciones_restan", {{106, "1000"}, {108, "300"}, {150, "(200)"}, {107, "0"}}, {{110, "500"}, {111, "0"}}},
     {"perdidas_mayores_que_la_renta", {{106, "100"}, {108, "300"}}, {{110, "0"}, {111, "(200)"}}},
@@ -22,7 +11,7 @@ const CasoRenta kRenta[] = {
     {"solo_deduccion", {{150, "40"}}, {{110, "0"}, {111, "(40)"}}},
 };
 
-class RentaImponible : public CasillasTest, public ::testing::WithParamInterface<CasoRenta> {};
+class RentaImponible : public CasillasTest, public ::testing::WithParamInterface<CasoCajas> {};
 
 } // namespace
 

@@ -65,6 +65,17 @@ protected:
         QApplication::processEvents();
     }
 
+    // The box's annex accepted with the two amounts typed.
+    void AceptaAnexo(int casilla, const QString& monto1, const QString& monto2)
+    {
+        auto r = Guionizar([&](frmAnexo477& a) {
+            Teclear(a, 0, monto1);
+            Teclear(a, 1, monto2);
+            Pulsar(a.CmdGrabar);
+        });
+        AbrirCon(casilla);
+    }
+
     // Net sales of 10,000 under the general regime: a tax of 3,000 and 0.3000 in box 610.
     void Ventas()
     {
@@ -148,14 +159,7 @@ TEST_F(VentanaAnexo, ReopeningShowsTheStoredAmountsAndCancelarKeepsThem)
 {
     Mostrar();
     Ventas();
-    {
-        auto r = Guionizar([&](frmAnexo477& a) {
-            Teclear(a, 0, QStringLiteral("2000"));
-            Teclear(a, 1, QStringLiteral("1000"));
-            Pulsar(a.CmdGrabar);
-        });
-        AbrirCon(477);
-    }
+    AceptaAnexo(477, QStringLiteral("2000"), QStringLiteral("1000"));
     {
         auto r = Guionizar([&](frmAnexo477& a) {
             // The first amount has the focus, so it shows the number for editing.
@@ -180,14 +184,7 @@ TEST_F(VentanaAnexo, EmptiedAmountsGiveTheOtherOneOrAnEmptyTotal)
 {
     Mostrar();
     Ventas();
-    {
-        auto r = Guionizar([&](frmAnexo477& a) {
-            Teclear(a, 0, QStringLiteral("2000"));
-            Teclear(a, 1, QStringLiteral("1000"));
-            Pulsar(a.CmdGrabar);
-        });
-        AbrirCon(473);
-    }
+    AceptaAnexo(473, QStringLiteral("2000"), QStringLiteral("1000"));
     auto r = Guionizar([&](frmAnexo477& a) {
         Teclear(a, 0, QString());
         EXPECT_EQ(a.TxtTotal->Text(), QStringLiteral("1,000"));

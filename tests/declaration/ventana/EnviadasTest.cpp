@@ -90,14 +90,7 @@ protected:
         lista.FrmContAbrirEnv_Form_Load();
         Elige(lista, correl);
         bool abierta = false;
-        zav::ModalRunnerScope runner([&](QDialog& dlg) {
-            if (auto* f = qobject_cast<Frm947*>(&dlg)) {
-                abierta = true;
-                f->Frm947_Form_Activate();
-                enVentana(*f);
-            }
-            return 0;
-        });
+        const zav::ModalRunnerScope runner = EnVentana(abierta, enVentana);
         const int fila = lista.FilaActual();
         lista.FrmContAbrirEnv_CmdOpciones_Click(0);
         EXPECT_TRUE(abierta);

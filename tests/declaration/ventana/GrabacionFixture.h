@@ -37,12 +37,8 @@ protected:
 
     static void ElegirTipoDoc(Frm947& f, const QString& codigo)
     {
-        for (int i = 0; i < f.cboTipDocRepLegal->ListCount(); ++i)
-            if (f.cboTipDocRepLegal->List(i).startsWith(codigo)) {
-                f.cboTipDocRepLegal->SetListIndex(i);
-                return;
-            }
-        ADD_FAILURE() << "no document type " << codigo.toStdString();
+        EligeItem(f.cboTipDocRepLegal, [&codigo](const QString& item) { return item.startsWith(codigo); },
+                  QStringLiteral("document type ") + codigo);
     }
 
     // A new General-regime declaration of a legal person for the 30 April 2014 balance,

@@ -22,16 +22,6 @@ protected:
         f.mModelo.TxtValor_LostFocus(n);
     }
 
-    static void EligeItem(zav::ComboBox* combo, const std::function<bool(const QString&)>& es)
-    {
-        for (int i = 0; i < combo->ListCount(); ++i)
-            if (es(combo->List(i))) {
-                combo->SetListIndex(i);
-                return;
-            }
-        ADD_FAILURE() << "no item";
-    }
-
     static void Hoy(int anio)
     {
         zav::SetClockForTests([anio] { return QDateTime(QDate(anio, 9, 15), QTime(10, 30, 5)); });
@@ -118,7 +108,7 @@ protected:
         Teclea(f, 211, QStringLiteral("01234"));
         f.TxtNombreA->SetText(QStringLiteral("PEREZ GOMEZ"));
         f.TxtNombreN->SetText(QStringLiteral("ANA MARIA"));
-        EligeItem(f.cboTipDocRepLegal, [](const QString& item) { return item.startsWith(QLatin1String("01")); });
+        ElegirTipoDoc(f, QStringLiteral("01"));
         Teclea(f, 226, QStringLiteral("07654321"));
         f.txtApellidoRL->SetText(QStringLiteral("TORRES DIAZ"));
         f.txtNombreRL->SetText(QStringLiteral("LUIS ALBERTO"));
@@ -163,6 +153,20 @@ protected:
         return e;
     }
 
+    // Every declaration window that opens shows as its activation leaves it, and
+    // `enVentana` runs on it; `abierta` tells that one opened.
+    static zav::ModalRunnerScope EnVentana(bool& abierta, const std::function<void(Frm947&)>& enVentana)
+    {
+        return zav::ModalRunnerScope([&abierta, &enVentana](QDialog& dlg) {
+            if (auto* f = qobject_cast<Frm947*>(&dlg)) {
+                abierta = true;
+                f->Frm947_Form_Activate();
+                enVentana(*f);
+            }
+            return 0;
+        });
+    }
+
     // Opens the stored-declarations list as Modificar does, moves to the declaration and
     // presses its action; `enVentana` runs on the reopened declaration window.
     void Reabre(const QString& ruc, const QString& periodo, const std::function<void(Frm947&)>& enVentana)
@@ -174,15 +178,7 @@ protected:
         for (int i = 0; i < lista.Modelo()->rowCount(); ++i)
             if (lista.Modelo()->Texto(i, 0) == ruc && lista.Modelo()->Texto(i, 2) == periodo)
                 lista.grdContrib->setCurrentIndex(lista.Modelo()->index(i, 0));
-        zav::ModalRunnerScope runner([&](QDialog& dlg) {
-            if (auto* f = qobject_cast<Frm947*>(&dlg)) {
-                abierta = true;
-                // The window shows as its activation leaves it.
-                f->Frm947_Form_Activate();
-                enVentana(*f);
-            }
-            return 0;
-        });
+        const zav::ModalRunnerScope runner = EnVentana(abierta, enVentana);
         lista.FrmContAbrir_CmdOpciones_Click(0);
         EXPECT_TRUE(abierta);
     }

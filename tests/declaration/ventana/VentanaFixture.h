@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -71,15 +72,23 @@ protected:
         App().gBaseDatos->Execute(sql, 0, params);
     }
 
+    // Chooses the first item of the list that `es` takes; `que` names what was looked for.
+    static void EligeItem(zav::ComboBox* lista, const std::function<bool(const QString&)>& es,
+                          const QString& que = QStringLiteral("item"))
+    {
+        for (int i = 0; i < lista->ListCount(); ++i)
+            if (es(lista->List(i))) {
+                lista->SetListIndex(i);
+                return;
+            }
+        ADD_FAILURE() << "no " << que.toStdString();
+    }
+
     // Chooses the taxpayer whose item starts with the number.
     static void Elegir(Frm947& f, const QString& ruc)
     {
-        for (int i = 0; i < f.CmbRuc->ListCount(); ++i)
-            if (f.CmbRuc->List(i).startsWith(ruc)) {
-                f.CmbRuc->SetListIndex(i);
-                return;
-            }
-        ADD_FAILURE() << "no taxpayer " << ruc.toStdString();
+        EligeItem(f.CmbRuc, [&ruc](const QString& item) { return item.startsWith(ruc); },
+                  QStringLiteral("taxpayer ") + ruc);
     }
 
     QTemporaryDir tmp_;
