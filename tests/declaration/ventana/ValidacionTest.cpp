@@ -27,8 +27,6 @@
 
 namespace {
 
-using Validacion = GrabacionFixture;
-
 const QString kRuc = QStringLiteral("20100070970");
 
 QStringList Lineas(const QByteArray& bytes)
@@ -44,6 +42,20 @@ struct Regla {
     int regimen;
     std::function<void(Frm947&)> cambio;
     QStringList lineas;
+};
+
+class Validacion : public GrabacionFixture {
+protected:
+    // The list file of the full check of a complete declaration with the rule's change,
+    // its lines joined by "|".
+    std::string ListaDe(const Regla& c)
+    {
+        Frm947& f = Completa(c.regimen);
+        c.cambio(f);
+        msgs_->Clear();
+        EXPECT_TRUE(f.ValidaDeclaracion());
+        return Lineas(Mens()).join(QLatin1Char('|')).toStdString();
+    }
 };
 
 QStringList L(std::initializer_list<const char*> l)
@@ -431,11 +443,7 @@ TEST_F(Validacion, EdgesOfTheRuleList)
     };
     for (const Regla& c : casos) {
         SCOPED_TRACE(c.nombre);
-        Frm947& f = Completa(c.regimen);
-        c.cambio(f);
-        msgs_->Clear();
-        EXPECT_TRUE(f.ValidaDeclaracion());
-        EXPECT_EQ(Lineas(Mens()).join(QLatin1Char('|')).toStdString(), c.lineas.join(QLatin1Char('|')).toStdString());
+        EXPECT_EQ(ListaDe(c), c.lineas.join(QLatin1Char('|')).toStdString());
         EXPECT_EQ(msgs_->Count(), 0);
     }
     // A natural person still gets box 225 from the representative's document type.
@@ -515,11 +523,7 @@ TEST_F(Validacion, RulesThatFailTogetherWriteInTheirOrder)
     };
     for (const Regla& c : casos) {
         SCOPED_TRACE(c.nombre);
-        Frm947& f = Completa(c.regimen);
-        c.cambio(f);
-        msgs_->Clear();
-        EXPECT_TRUE(f.ValidaDeclaracion());
-        EXPECT_EQ(Lineas(Mens()).join(QLatin1Char('|')).toStdString(), c.lineas.join(QLatin1Char('|')).toStdString());
+        EXPECT_EQ(ListaDe(c), c.lineas.join(QLatin1Char('|')).toStdString());
     }
 }
 
