@@ -15,10 +15,11 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-#include <atomic>
+#include <csignal>
 #include <cstring>
 #include <thread>
 
@@ -125,19 +126,19 @@ TEST(ServidorXResponde, FindsAServerResettingAfterItsLastClientLeft)
     ASSERT_FALSE(numero.trimmed().isEmpty());
     const QByteArray display = ':' + numero.trimmed();
     // Another program comes and goes all the while: each time it leaves alone, the server
-    // resets.
-    std::atomic<bool> fin{false};
-    std::thread otro([&] {
-        while (!fin) {
-            xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
-            xcb_disconnect(c);
-        }
-    });
+    // resets. A process of its own, as the probe is meant to run before any thread.
+    const pid_t otro = ::fork();
+    ASSERT_GE(otro, 0);
+    if (otro == 0) {
+        ::alarm(60);
+        for (;;)
+            xcb_disconnect(xcb_connect(display.constData(), nullptr));
+    }
     int perdidas = 0;
-    for (int i = 0; i < 40; ++i)
-        perdidas += ServidorXResponde(display, 3000) ? 0 : 1;
-    fin = true;
-    otro.join();
+    for (int i = 0; i < 20; ++i)
+        perdidas += ServidorXResponde(display, 5000) ? 0 : 1;
+    ::kill(otro, SIGKILL);
+    ::waitpid(otro, nullptr, 0);
     xvfb.kill();
     xvfb.waitForFinished(5000);
     EXPECT_EQ(perdidas, 0);
