@@ -26,28 +26,19 @@
 #include <algorithm>
 #include <memory>
 
-using zav::Left;
 using zav::Trim;
-using zav::Val;
 
 namespace {
 
 const char* const kRecargaCableada = "recargaPerdidas";
 
-// The period brought in line with the chosen balance date.
+// The period brought in line with the chosen balance date, as a save would store it.
 void PeriodoDelBalance(const Frm947& f)
 {
-    AppState& a = App();
-    const QString anio = Left(a.gPeriodo, 4);
-    const int indice = f.CboBalance->ListIndex();
-    if (indice < 0 || indice > 1)
-        return;
-    if (Val(anio) >= 2013)
-        a.gPeriodo = anio + (indice == 0 ? QStringLiteral("05") : QStringLiteral("08"));
-    else
-        a.gPeriodo = anio + (indice == 0 ? QStringLiteral("01") : QStringLiteral("06"));
+    const QString periodo = revision::PeriodoGrabacion(f);
+    if (!periodo.isEmpty())
+        App().gPeriodo = periodo;
 }
-
 
 QString Columna(const Frm947& f, int columna)
 {
@@ -163,7 +154,6 @@ void Frm947::Frm947_cmdPerdida_Click(int Index)
             sesion.AceptaPerdida(frm.AnhoAceptado, frm.ImporteAceptado);
     };
     if (Index == 0) {
-        a.gPerdidaDoc = documento;
         a.gPerdidaModo = QStringLiteral("0");
         editor();
         Frm947_SSTab4_GotFocus();
@@ -176,7 +166,6 @@ void Frm947::Frm947_cmdPerdida_Click(int Index)
             zav::SetHourglass(false);
             return;
         }
-        a.gPerdidaDoc = documento;
         a.gPerdidaAnho = Columna(*this, 4);
         a.gPerdidaImporte = Columna(*this, 5);
         a.gPerdidaModo = QStringLiteral("1");

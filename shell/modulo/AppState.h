@@ -43,9 +43,8 @@ struct AppState {
     int gPagDesde = 0;
     int gPagHasta = 0;
 
-    // Handed to the tax-loss editor: the declaration's document, "0" new row or "1"
-    // change, and the year and amount of the row to change.
-    QString gPerdidaDoc;
+    // Handed to the tax-loss editor: "0" new row or "1" change, and the year and amount of
+    // the row to change.
     QString gPerdidaModo;
     QString gPerdidaAnho;
     QString gPerdidaImporte;

@@ -46,6 +46,21 @@ QString Linea(const QString& periodo, const QString& tipo = QStringLiteral("06")
            QStringLiteral("00001234");
 }
 
+// A stored declaration of the taxpayer: its header row, and one of its box rows.
+int GrabaCab(TestDb& db, const QString& periodo, int tipo = 6)
+{
+    return db.exec(QStringLiteral("INSERT INTO CAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, SEMANA, estado) "
+                                  "VALUES (?1, ?2, ?3, '0947', 0, 0)"),
+                   {tipo, kDoc, periodo});
+}
+
+int GrabaCasilla(TestDb& db, const QString& periodo, const QString& casilla, const QVariant& valor, int tipo = 6)
+{
+    return db.exec(QStringLiteral("INSERT INTO DET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, SEMANA, CASILLA, "
+                                  "i_valor) VALUES (?1, ?2, ?3, '0947', 0, ?4, ?5)"),
+                   {tipo, kDoc, periodo, casilla, valor});
+}
+
 class Verificador : public ::testing::Test {
 protected:
     void SetUp() override
@@ -59,20 +74,11 @@ protected:
             Cab(6, QString::fromLatin1(periodo));
     }
 
-    void Cab(int tipo, const QString& periodo)
-    {
-        ASSERT_EQ(db_->exec(QStringLiteral("INSERT INTO CAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, SEMANA, estado) "
-                                           "VALUES (?1, ?2, ?3, '0947', 0, 0)"),
-                            {tipo, kDoc, periodo}),
-                  SQLITE_DONE);
-    }
+    void Cab(int tipo, const QString& periodo) { ASSERT_EQ(GrabaCab(*db_, periodo, tipo), SQLITE_DONE); }
 
     void Casilla(int tipo, const QString& periodo, const QString& casilla, const QVariant& valor)
     {
-        ASSERT_EQ(db_->exec(QStringLiteral("INSERT INTO DET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, SEMANA, "
-                                           "CASILLA, i_valor) VALUES (?1, ?2, ?3, '0947', 0, ?4, ?5)"),
-                            {tipo, kDoc, periodo, casilla, valor}),
-                  SQLITE_DONE);
+        ASSERT_EQ(GrabaCasilla(*db_, periodo, casilla, valor, tipo), SQLITE_DONE);
     }
     void Perdida(int tipo, const QString& periodo, int anho)
     {
@@ -304,9 +310,8 @@ TEST(VerificadorReal, EveryOutcomeIsDistinctInStatusFilesAndMessage)
     const QString kMarca = QStringLiteral(". Se grabó la marca de error en el archivo %2");
     const QString kValidacion = QStringLiteral("16|Validación|Error en la validación de las casillas");
     const auto casilla = [](TestDb& db, const char* c, const char* v) {
-        db.exec(QStringLiteral("INSERT INTO DET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, SEMANA, CASILLA, i_valor) "
-                               "VALUES (6, ?1, '201305', '0947', 0, ?2, ?3)"),
-                {kDoc, QString::fromLatin1(c), v ? QVariant(QString::fromLatin1(v)) : QVariant()});
+        GrabaCasilla(db, QStringLiteral("201305"), QString::fromLatin1(c),
+                     v ? QVariant(QString::fromLatin1(v)) : QVariant());
     };
     const std::vector<Desenlace> casos{
         {"passed",
@@ -449,9 +454,7 @@ TEST(VerificadorReal, EveryOutcomeIsDistinctInStatusFilesAndMessage)
         {
             TestDb db(e.BaseDatos());
             for (const char* periodo : {"201305", "201306"})
-                db.exec(QStringLiteral("INSERT INTO CAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, SEMANA, estado) "
-                                       "VALUES (6, ?1, ?2, '0947', 0, 0)"),
-                        {kDoc, QString::fromLatin1(periodo)});
+                GrabaCab(db, QString::fromLatin1(periodo));
             ASSERT_TRUE(test::EscribeArchivo(err, QStringLiteral("VIEJO\r\n")));
             ASSERT_TRUE(test::EscribeArchivo(txt, QStringLiteral("HOST\r\n")));
             guarda = c.prepara(e, db);
@@ -529,12 +532,8 @@ TEST(VerificadorReal, AConfigurationThatCannotBeWrittenIsSaidAndTheCheckStillDec
         const QString host = e.Inicia();
         {
             TestDb db(e.BaseDatos());
-            db.exec(QStringLiteral("INSERT INTO CAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, SEMANA, estado) "
-                                   "VALUES (6, ?1, '201305', '0947', 0, 0)"),
-                    {kDoc});
-            db.exec(QStringLiteral("INSERT INTO DET (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, SEMANA, CASILLA, "
-                                   "i_valor) VALUES (6, ?1, '201305', '0947', 0, '473', ?2)"),
-                    {kDoc, QString::fromLatin1(c.c473)});
+            GrabaCab(db, QStringLiteral("201305"));
+            GrabaCasilla(db, QStringLiteral("201305"), QStringLiteral("473"), QString::fromLatin1(c.c473));
         }
         // The host's file, larger than what the disk still takes, and a key to change.
         EntornoLote::Opcion(QStringLiteral("SystemDB"), QStringLiteral("C:\\ZAV\\KZ000.MDW"));
@@ -654,9 +653,7 @@ TEST(VerificadorReal, TwoChecksOfOneDeclarationAtOnceEndAlike)
         {
             TestDb db(e.BaseDatos());
             for (const char* periodo : {"201305", "201306"})
-                db.exec(QStringLiteral("INSERT INTO CAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, SEMANA, estado) "
-                                       "VALUES (6, ?1, ?2, '0947', 0, 0)"),
-                        {kDoc, QString::fromLatin1(periodo)});
+                GrabaCab(db, QString::fromLatin1(periodo));
         }
         const QString periodo = QString::fromLatin1(c.periodo);
         const QString base = host + QStringLiteral("TMP/06") + kDoc + QStringLiteral("0947") + periodo +
@@ -732,9 +729,7 @@ TEST(VerificadorReal, AReportOrAMarkerThatCannotTakeItsNameIsSaid)
         const QString host = e.Inicia();
         {
             TestDb db(e.BaseDatos());
-            db.exec(QStringLiteral("INSERT INTO CAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, SEMANA, estado) "
-                                   "VALUES (6, ?1, '201306', '0947', 0, 0)"),
-                    {kDoc});
+            GrabaCab(db, QStringLiteral("201306"));
         }
         const QString periodo = QString::fromLatin1(c.periodo);
         const QString base = host + QStringLiteral("TMP/06") + kDoc + QStringLiteral("0947") + periodo +
