@@ -157,17 +157,6 @@ void PreparaGrilla(QTableView* grilla, ModeloDeclaraciones* modelo)
     grilla->setModel(modelo);
 }
 
-namespace {
-
-// What a heading needs, by the header's own measure: it counts the style's margins and the
-// bold face a heading is drawn in while a row is chosen (every row of these grids is).
-int AnchoTitulo(const QTableView* grilla, int columna)
-{
-    return grilla->horizontalHeader()->sectionSizeHint(columna);
-}
-
-} // namespace
-
 void AnchosDeColumnas(QTableView* grilla, const QStringList& muestras, int estirada)
 {
     QHeaderView* h = grilla->horizontalHeader();
@@ -179,7 +168,9 @@ void AnchosDeColumnas(QTableView* grilla, const QStringList& muestras, int estir
             h->setSectionResizeMode(c, QHeaderView::Stretch);
             continue;
         }
-        grilla->setColumnWidth(c, std::max(AnchoTitulo(grilla, c), celda.horizontalAdvance(muestras.value(c)) + margenCelda));
+        // A heading's width by the header's own measure: it counts the style's margins and the
+        // bold face a heading is drawn in while a row is chosen (every row of these grids is).
+        grilla->setColumnWidth(c, std::max(h->sectionSizeHint(c), celda.horizontalAdvance(muestras.value(c)) + margenCelda));
     }
     h->setStretchLastSection(false);
     grilla->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -188,7 +179,7 @@ void AnchosDeColumnas(QTableView* grilla, const QStringList& muestras, int estir
 void AnchosDeTitulos(QTableView* grilla)
 {
     for (int c = 0; c < grilla->model()->columnCount(); ++c)
-        grilla->setColumnWidth(c, std::max(grilla->columnWidth(c), AnchoTitulo(grilla, c)));
+        grilla->setColumnWidth(c, std::max(grilla->columnWidth(c), grilla->horizontalHeader()->sectionSizeHint(c)));
 }
 
 int FilaActual(const QTableView& grilla)
