@@ -332,6 +332,9 @@ TEST_F(Sesion, TheSaveStoresTheBoxesInTheirStoredForm)
     };
     const Caso casos[] = {
         {"201405", "", con610("45.5000")},
+        // From 2013 four decimals whatever the payment system; before it the system decides.
+        {"201305", "", con610("45.5000")},
+        {"201308", "B", con610("45.5000")},
         {"201206", "B", con610("45.50")},
         {"201206", "A", con610("45.5000")},
         {"201206", "", con610("0")},
