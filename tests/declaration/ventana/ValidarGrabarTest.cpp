@@ -1,5 +1,5 @@
 // Validar and Grabar agree: a declaration the full check finds clean is stored complete,
-// and one stored with inconsistencies is one it lists.
+// one stored with inconsistencies is one it lists, and a date one refuses the other refuses.
 #include "PerdidasFixture.h"
 
 #include "declaration/FrmConsist.h"
@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -217,6 +218,58 @@ TEST_F(ValidarGrabar, ADeclarationStoredWithInconsistenciesIsOneValidarLists)
         msgs_->Clear();
         f.CmdGrabar_Click();
         EXPECT_EQ(EstadoCab(), c.estado) << Texto(msgs_->Texts());
+    }
+}
+
+// Both sides of each date bound of the full check, and of Grabar's refusals that share
+// it: the last date refused and the first accepted. Today is 15/09/2014.
+TEST_F(ValidarGrabar, EachDateBoundRefusesUpToItAndAcceptsFromIt)
+{
+    const char* const plazo =
+        "La fecha de notificación no puede ser anterior al 22/03/2013 ni mayor a la fecha del sistema";
+    const char* const noValida = "La fecha de notificación no es válida";
+    const char* const anio5136 = "El año de la fecha del formulario 5136 debe corresponder al año de la presentación";
+    const char* const futura5136 =
+        "La fecha de presentación del formulario 5136 no puede ser mayor a la fecha del sistema";
+    enum Campo { Notificacion, Formulario5136 };
+    struct Limite {
+        const char* nombre;
+        Campo campo;
+        const char* rehusada;
+        const char* mensaje;
+        const char* aceptada;
+        const char* mensajeAceptada = nullptr;   // a later rule that still refuses the accepted date
+    };
+    const Limite limites[] = {
+        {"first day of the suspensions", Notificacion, "21/03/2013", plazo, "22/03/2013"},
+        {"today", Notificacion, "16/09/2014", plazo, "15/09/2014"},
+        {"a later month, an earlier day", Notificacion, "14/10/2014", plazo, "16/08/2014"},
+        {"the first date of all", Notificacion, "31/12/1849", noValida, "01/01/1850", plazo},
+        {"the last date of all", Notificacion, "02/01/2500", noValida, "01/01/2500", plazo},
+        {"first day of the year", Formulario5136, "31/12/2013", anio5136, "01/01/2014"},
+        {"today", Formulario5136, "16/09/2014", futura5136, "15/09/2014"},
+        {"a later month, an earlier day", Formulario5136, "14/10/2014", futura5136, "16/08/2014"},
+    };
+    for (const Limite& l : limites) {
+        for (const auto& [fecha, mensaje] : {std::pair{l.rehusada, l.mensaje}, std::pair{l.aceptada, l.mensajeAceptada}}) {
+            SCOPED_TRACE(testing::Message() << (l.campo == Notificacion ? "notification " : "form 5136 ") << l.nombre
+                                            << " " << fecha);
+            Ejecutar(QStringLiteral("DELETE FROM CAB"));
+            Frm947& f = l.campo == Notificacion ? Llena(0, 2014, true) : Llena(1, 2014);
+            (l.campo == Notificacion ? f.mkefecnot : f.MkePeriodo)->SetText(QString::fromLatin1(fecha));
+            const QStringList esperadas = mensaje ? QStringList{QString::fromUtf8(mensaje)} : QStringList{};
+            EXPECT_EQ(Texto(Listadas(f, *msgs_)), Texto(esperadas));
+            msgs_->Clear();
+            f.CmdGrabar_Click();
+            if (mensaje) {
+                ASSERT_GE(msgs_->Count(), 1);
+                EXPECT_EQ(msgs_->Entries().front().text.toStdString(), mensaje);
+                EXPECT_EQ(msgs_->Entries().front().style, 16);
+                EXPECT_EQ(EstadoCab(), -1);
+            } else {
+                EXPECT_EQ(EstadoCab(), 0) << Texto(msgs_->Texts());
+            }
+        }
     }
 }
 
