@@ -332,6 +332,9 @@ TEST_F(Sesion, TheSaveStoresTheBoxesInTheirStoredForm)
     };
     const Caso casos[] = {
         {"201405", "", con610("45.5000")},
+        // From 2013 four decimals whatever the payment system; before it the system decides.
+        {"201305", "", con610("45.5000")},
+        {"201308", "B", con610("45.5000")},
         {"201206", "B", con610("45.50")},
         {"201206", "A", con610("45.5000")},
         {"201206", "", con610("0")},
@@ -363,6 +366,34 @@ TEST_F(Sesion, TheSaveStoresTheBoxesInTheirStoredForm)
     Ejecuta(QStringLiteral("DROP TRIGGER falla"));
     ASSERT_TRUE(s->Graba(Datos()).Guardado());
     EXPECT_EQ(Filas(), QStringList{QStringLiteral("2011=40")});
+}
+
+// The session is opened afresh for each declaration: what the one before left unsaved or
+// stored is not the next one's, even under the same key.
+TEST_F(Sesion, OpeningADeclarationForgetsWhatThePreviousOneLeft)
+{
+    Guarda(Clave(), QStringLiteral("123456"), {}, {QStringLiteral("2011")});
+    auto s = Abre(Modo::Guardada);
+    s->AceptaPerdida(QStringLiteral("2012"), QStringLiteral("700"));
+    s->EliminaPerdida(QStringLiteral("2011"));
+    ASSERT_EQ(Pendientes(*s), (QStringList{QStringLiteral("2011=-"), QStringLiteral("2012=700")}));
+
+    s->Abre(Modo::Guardada, kFormulario);
+    s->PonClave(kRuc, kPeriodo);
+    EXPECT_TRUE(s->PerdidasPendientes().empty());
+    EXPECT_FALSE(s->Modificado());
+    EXPECT_TRUE(s->AnhoTomado(QStringLiteral("2011")));
+    EXPECT_FALSE(s->AnhoTomado(QStringLiteral("2012")));
+    EXPECT_EQ(s->Perdidas().Filas.size(), 1u);
+    ASSERT_TRUE(s->Graba(Datos()).Guardado());
+    EXPECT_EQ(Filas(), QStringList{QStringLiteral("2011=1000")});
+    EXPECT_EQ(Casilla662(), QStringLiteral("1"));
+
+    // A new declaration opened after a stored one is new until it is stored itself.
+    s->Abre(Modo::Nueva, kFormulario);
+    s->PonClave(kRuc, QStringLiteral("201408"));
+    EXPECT_FALSE(s->Grabada());
+    EXPECT_TRUE(s->Nueva());
 }
 
 // Salir: what it asks, what each answer does, and whether the window goes after a save.
