@@ -209,10 +209,17 @@ void MainWindow::IniciarLote(const QString& nombre, const std::function<void(int
 void MainWindow::IniciarKZ947()
 {
     QString error;
-    if (StartProgram(QStringLiteral("KZ947"), {}, &error))
-        Informa(QStringLiteral("KZ947 iniciado"));
-    else
+    qint64 pid = 0;
+    if (!StartProgram(QStringLiteral("KZ947"), {}, &error, &pid)) {
         Informa(error);
+        return;
+    }
+    Informa(QStringLiteral("KZ947 iniciado"));
+    // What the user saved in it is listed once it ends.
+    AvisaAlTerminar(pid, this, [this] {
+        Informa(QStringLiteral("KZ947 terminó"));
+        Refrescar();
+    });
 }
 
 } // namespace integrador

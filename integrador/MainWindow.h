@@ -36,6 +36,7 @@ public:
 
 private:
     void Informa(const QString& texto);
+    // Starts KZ947, and lists the stored declarations again when it ends.
     void IniciarKZ947();
     // Starts 0947REP on the chosen declaration, as the host does after presenting it;
     // the TMP list is read again when it ends.

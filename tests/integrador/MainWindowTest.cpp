@@ -16,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace integrador {
 namespace {
 
@@ -138,6 +142,36 @@ TEST_F(MainWindowTest, SendRefusesADeclarationSavedInStateNine)
     EXPECT_GT(QFontMetrics(w.font()).horizontalAdvance(motivo), w.width());
     EXPECT_TRUE(MuestraEntero(w, motivo));
     EXPECT_EQ(db.value(QStringLiteral("SELECT COUNT(*) FROM HCAB")).toInt(), 0);
+}
+
+// The list of stored declarations follows what KZ947 saved once it ends. The stand-in KZ947
+// beside this program runs KZ947_PRUEBA: here it waits until the test lets it end.
+TEST_F(MainWindowTest, TheListShowsWhatKz947SavedWhenItEnds)
+{
+    const InitResult r = InitWorkspace(Host(), true);
+    ASSERT_TRUE(r.ok);
+    const QString fifo = QDir(Host()).filePath(QStringLiteral("kz947.fin"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Opened both ways so that it never blocks; the stand-in ends when it reads a line.
+    const int fin = open(QFile::encodeName(fifo).constData(), O_RDWR);
+    ASSERT_GE(fin, 0);
+    qputenv("KZ947_PRUEBA", QByteArray("read linea < '") + QFile::encodeName(fifo) + "'");
+
+    MainWindow w;
+    EXPECT_EQ(w.LstDeclaraciones()->count(), 0);
+    w.CmdIniciar()->click();
+    EXPECT_EQ(w.LblMensaje()->text(), QStringLiteral("KZ947 iniciado"));
+    // The user saves a declaration; KZ947 is still open.
+    test::TestDb(r.dbFile).exec(QStringLiteral("INSERT INTO CAB (TIP_DOC_D, DOC_ID_D, PERIODO, FORMULARIO, SEMANA) "
+                                               "VALUES (6, '20100070970', '201305', '0947', 0)"));
+    QApplication::processEvents();
+    EXPECT_EQ(w.LstDeclaraciones()->count(), 0);
+    // The user closes KZ947.
+    ASSERT_EQ(write(fin, "\n", 1), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.LstDeclaraciones()->count() == 1; }, 30000));
+    EXPECT_EQ(items(w.LstDeclaraciones()), QStringList{QStringLiteral("0620100070970    09472013050")});
+    close(fin);
+    qunsetenv("KZ947_PRUEBA");
 }
 
 // Return and Enter press the focused button, as on every window of the desktop.
