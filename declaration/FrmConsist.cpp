@@ -166,11 +166,8 @@ void ImprimeInconsistencias(const QStringList& lineas)
         DibujaRecuadro(300, techo, 10000, 1270 + 270 * j);
         zav::Printer().EndDoc();
     } catch (const zav::RuntimeError& e) {
-        // The job is ended whatever stopped it, so nothing is left half sent.
-        try {
-            zav::Printer().EndDoc();
-        } catch (const zav::RuntimeError&) {
-        }
+        // The job is dropped whatever stopped it: no half list reaches the paper.
+        zav::Printer().KillDoc();
         zav::SetHourglass(false);
         MensajeImpresion(e);
         return;

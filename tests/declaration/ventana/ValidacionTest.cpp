@@ -774,6 +774,7 @@ public:
     std::vector<Texto> textos;
     int pagina = 0;
     int fines = 0;
+    int cancelados = 0;
     int fallaEn = -1;   // Print number that raises 482
     int techoMarco = INT_MIN;   // of the last frame
 
@@ -818,6 +819,7 @@ public:
         registros_ << QStringLiteral("pNuevaHoja");
     }
     void EndDoc() override { ++fines; }
+    void KillDoc() override { ++cancelados; }
 
     // The printout as report records, a line each.
     std::string Reporte() const
@@ -958,17 +960,21 @@ TEST_F(Validacion, ThePrintoutWrapsEachEntryWithinItsFrameFortyLinesToAPage)
     }
 }
 
+// A printer that fails half way prints nothing of the list: no half list reaches the paper.
 TEST_F(Validacion, APrinterErrorEndsThePrintoutCleanly)
 {
     ImpresoraGrabadora p;
     p.fallaEn = 6;
     zav::ImpresoraScope scope(p);
-    ImprimeInconsistencias(Lista(5));
+    FrmConsist c(Lista(5));
+    c.FrmConsist_Form_Load();
+    c.CmdImprimir->click();
     ASSERT_EQ(msgs_->Count(), 1);
     EXPECT_EQ(msgs_->Last().text, QStringLiteral("No existe una impresora seleccionada.Verifique."));
     EXPECT_EQ(msgs_->Last().style, 16);
     EXPECT_EQ(msgs_->Last().title, QStringLiteral("Impresión"));
-    EXPECT_EQ(p.fines, 1);
+    EXPECT_EQ(p.fines, 0);
+    EXPECT_EQ(p.cancelados, 1);
     EXPECT_FALSE(zav::IsHourglass());
 }
 
