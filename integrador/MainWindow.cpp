@@ -140,10 +140,9 @@ void MainWindow::Enviar()
             return;
         }
         const EnvioResult r = EnviaDeclaracion(ConfiguredDatabase(), c.declaracion.docId, c.declaracion.periodo);
-        Informa(r.ok ? QStringLiteral("Enviada: correlativo %1, número de orden %2, dígito "
-                                                       "verificador %3")
-                                            .arg(r.correl, r.norden, r.verifica)
-                                      : r.message);
+        Informa(r.ok ? QStringLiteral("Enviada: correlativo %1, número de orden %2, dígito verificador %3")
+                           .arg(r.correl, r.norden, r.verifica)
+                     : r.message);
     });
 }
 
@@ -178,8 +177,7 @@ void MainWindow::IniciarLote(const QString& nombre, const std::function<void(int
     connect(lote_, &QProcess::finished, this, [this, alTerminar] {
         QString error;
         const int estado = EstadoFinal(loteNombre_, *lote_, loteDetenido_, &error);
-        Informa(
-            error.isEmpty() ? QStringLiteral("%1 terminó con estado %2").arg(loteNombre_).arg(estado) : error);
+        Informa(error.isEmpty() ? QStringLiteral("%1 terminó con estado %2").arg(loteNombre_).arg(estado) : error);
         lote_->deleteLater();
         lote_ = nullptr;
         if (alTerminar)
