@@ -18,6 +18,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 FrmConsist::FrmConsist(const QStringList& lineas, QWidget* parent) : QDialog(parent), mLineas(lineas)
 {
     setObjectName(QStringLiteral("FrmConsist"));
@@ -82,36 +85,89 @@ void FrmConsist::done(int r)
 
 // ---- printout -------------------------------------------------------------------------------------
 
+namespace {
+
+// The face and size ImprimeTexto prints the list with.
+const QString kFuente = QStringLiteral("Courier new");
+constexpr int kTamano = 8;
+// The frame's sides stand at 300 and 10000; the texts keep 100 inside them.
+constexpr int kMargen = 400;
+constexpr int kBordeTexto = 9900;
+constexpr int kLineasPorHoja = 40;
+
+bool Cabe(const QString& texto, double ancho)
+{
+    return zav::AnchoImpresora(kFuente, zav::RTrim(texto), false, kTamano) <= ancho;
+}
+
+// The pieces of texto, each within ancho twips: broken at a blank where there is one, a
+// word wider than the line cut where the line ends.
+QStringList Partir(QString texto, double ancho)
+{
+    QStringList piezas;
+    while (!Cabe(texto, ancho)) {
+        // The longest beginning that fits; one character at least, so that it moves on.
+        qsizetype n = 1;
+        qsizetype hasta = texto.size() - 1;
+        while (n < hasta) {
+            const qsizetype medio = (n + hasta + 1) / 2;
+            if (Cabe(texto.left(medio), ancho))
+                n = medio;
+            else
+                hasta = medio - 1;
+        }
+        if (texto.at(n - 1).isHighSurrogate())
+            n += n > 1 ? -1 : 1;
+        const qsizetype blanco = texto.lastIndexOf(QLatin1Char(' '), n);
+        if (blanco > 0 && !zav::Trim(texto.left(blanco)).isEmpty())
+            n = blanco;
+        piezas << zav::RTrim(texto.left(n));
+        texto = zav::LTrim(texto.mid(n));
+    }
+    piezas << texto;
+    return piezas;
+}
+
+} // namespace
+
 void ImprimeInconsistencias(const QStringList& lineas)
 {
     zav::SetHourglass(true);
     try {
         const QDateTime ahora = zav::Now();
-        ImprimeTexto(400, 300, zav::FormatDate(ahora.date(), QStringLiteral("dd/mm/yyyy")), true, 8);
-        ImprimeTexto(4500, 300, QStringLiteral("INCONSISTENCIAS DETECTADAS "), true, 8);
-        ImprimeTexto(400, 570, ahora.time().toString(QStringLiteral("HH:mm:ss")), true, 8);
-        ImprimeTexto(3500, 570, QStringLiteral("MORVATH"), true, 8);
+        ImprimeTexto(400, 300, zav::FormatDate(ahora.date(), QStringLiteral("dd/mm/yyyy")), true, kTamano);
+        ImprimeTexto(4500, 300, QStringLiteral("INCONSISTENCIAS DETECTADAS "), true, kTamano);
+        ImprimeTexto(400, 570, ahora.time().toString(QStringLiteral("HH:mm:ss")), true, kTamano);
+        ImprimeTexto(3500, 570, QStringLiteral("MORVATH"), true, kTamano);
 
         int k = 0;
         int j = 0;   // lines on the current page
-        for (const QString& linea : lineas) {
-            ++k;
-            ++j;
-            ImprimeTexto(400, 1000 + 270 * (j - 1), zav::Str(k) + QStringLiteral(". ") + linea, false, 8);
-            if (j == 40) {
+        const auto imprime = [&j](int x, const QString& texto) {
+            ImprimeTexto(x, 1000 + 270 * j, texto, false, kTamano);
+            if (++j == kLineasPorHoja) {
                 zav::Printer().NewPage();
                 j = 0;
             }
+        };
+        for (const QString& linea : lineas) {
+            const QString numero = zav::Str(++k) + QStringLiteral(". ");
+            // A line wider than the frame goes on below, under its own text.
+            const double xTexto = kMargen + zav::AnchoImpresora(kFuente, numero, false, kTamano);
+            const QStringList piezas = Partir(linea, kBordeTexto - xTexto);
+            imprime(kMargen, numero + piezas.first());
+            for (qsizetype i = 1; i < piezas.size(); ++i)
+                imprime(qRound(xTexto), piezas.at(i));
         }
-        ImprimeTexto(500, 1000 + 270 * j, QStringLiteral(" Inconsistencias Detectadas : ") + zav::Str(k), false, 8);
-        DibujaRecuadro(300, 720, 10000, 1270 + 270 * j);
+        ImprimeTexto(500, 1000 + 270 * j, QStringLiteral(" Inconsistencias Detectadas : ") + zav::Str(k), false,
+                     kTamano);
+        // The header's second row (y 570) is a row of text tall: the frame's top stands below
+        // it, not through it.
+        const int techo = std::max(720, static_cast<int>(std::ceil(570 + zav::AltoImpresora(kFuente, true, kTamano))));
+        DibujaRecuadro(300, techo, 10000, 1270 + 270 * j);
         zav::Printer().EndDoc();
     } catch (const zav::RuntimeError& e) {
-        // The job is ended whatever stopped it, so nothing is left half sent.
-        try {
-            zav::Printer().EndDoc();
-        } catch (const zav::RuntimeError&) {
-        }
+        // The job is dropped whatever stopped it: no half list reaches the paper.
+        zav::Printer().KillDoc();
         zav::SetHourglass(false);
         MensajeImpresion(e);
         return;

@@ -30,5 +30,6 @@ private:
     QStringList mLineas;
 };
 
-// Prints the list, numbered, 40 lines a page, with its count and a frame.
+// Prints the list, numbered, 40 lines a page, with its count and a frame; a line too long
+// for the frame goes on in the lines below.
 void ImprimeInconsistencias(const QStringList& lineas);

@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -52,6 +51,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     cmdEnviar_->setObjectName(QStringLiteral("CmdEnviar"));
     layout->addWidget(cmdEnviar_);
 
+    // What the last command came to, wrapped: a reason is read whole, however long.
+    lblMensaje_ = new QLabel(central);
+    lblMensaje_->setObjectName(QStringLiteral("LblMensaje"));
+    lblMensaje_->setWordWrap(true);
+    layout->addWidget(lblMensaje_);
+
     lblSysPath_ = new QLabel(central);
     lblSysPath_->setObjectName(QStringLiteral("LblSysPath"));
     layout->addWidget(lblSysPath_);
@@ -70,7 +75,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     layout->addLayout(row);
 
     setCentralWidget(central);
-    statusBar();
     resize(480, 480);
 
     connect(cmdIniciar_, &QPushButton::clicked, this, &MainWindow::IniciarKZ947);
@@ -107,6 +111,8 @@ void MainWindow::Refrescar()
     }
 }
 
+void MainWindow::Informa(const QString& texto) { lblMensaje_->setText(texto); }
+
 void MainWindow::GenerarConstancia() { IniciarLote(QStringLiteral("0947REP")); }
 
 void MainWindow::VerificarEnvio() { IniciarLote(QStringLiteral("0947CNSINF")); }
@@ -124,31 +130,30 @@ void MainWindow::Enviar()
     const StoredDeclaration* d = Elegida();
     const EnvioCandidato c = DeclaracionAEnviar(ConfiguredDatabase(), d->docId, d->periodo);
     if (!c.ok) {
-        statusBar()->showMessage(c.message);
+        Informa(c.message);
         return;
     }
     IniciarLote(QStringLiteral("0947CNSINF"), [this, c](int estado, const QString& error) {
         const QString motivo = MotivoNoEnvio(ConfiguredSysPath(), c.declaracion, estado, error);
         if (!motivo.isEmpty()) {
-            statusBar()->showMessage(motivo);
+            Informa(motivo);
             return;
         }
         const EnvioResult r = EnviaDeclaracion(ConfiguredDatabase(), c.declaracion.docId, c.declaracion.periodo);
-        statusBar()->showMessage(r.ok ? QStringLiteral("Enviada: correlativo %1, número de orden %2, dígito "
-                                                       "verificador %3")
-                                            .arg(r.correl, r.norden, r.verifica)
-                                      : r.message);
+        Informa(r.ok ? QStringLiteral("Enviada: correlativo %1, número de orden %2, dígito verificador %3")
+                           .arg(r.correl, r.norden, r.verifica)
+                     : r.message);
     });
 }
 
 bool MainWindow::PuedeIniciar()
 {
     if (lote_) {
-        statusBar()->showMessage(QStringLiteral("%1 aún está en ejecución").arg(loteNombre_));
+        Informa(QStringLiteral("%1 aún está en ejecución").arg(loteNombre_));
         return false;
     }
     if (!Elegida()) {
-        statusBar()->showMessage(QStringLiteral("Elija una declaración grabada"));
+        Informa(QStringLiteral("Elija una declaración grabada"));
         return false;
     }
     return true;
@@ -161,7 +166,7 @@ void MainWindow::IniciarLote(const QString& nombre, const std::function<void(int
     QString error;
     const QString programa = FindProgram(nombre, &error);
     if (programa.isEmpty()) {
-        statusBar()->showMessage(error);
+        Informa(error);
         return;
     }
     const QString linea = lstDeclaraciones_->currentItem()->text()
@@ -172,8 +177,7 @@ void MainWindow::IniciarLote(const QString& nombre, const std::function<void(int
     connect(lote_, &QProcess::finished, this, [this, alTerminar] {
         QString error;
         const int estado = EstadoFinal(loteNombre_, *lote_, loteDetenido_, &error);
-        statusBar()->showMessage(
-            error.isEmpty() ? QStringLiteral("%1 terminó con estado %2").arg(loteNombre_).arg(estado) : error);
+        Informa(error.isEmpty() ? QStringLiteral("%1 terminó con estado %2").arg(loteNombre_).arg(estado) : error);
         lote_->deleteLater();
         lote_ = nullptr;
         if (alTerminar)
@@ -192,21 +196,28 @@ void MainWindow::IniciarLote(const QString& nombre, const std::function<void(int
     connect(lote_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
         if (e != QProcess::FailedToStart)
             return;
-        statusBar()->showMessage(QStringLiteral("No se pudo iniciar %1").arg(loteNombre_));
+        Informa(QStringLiteral("No se pudo iniciar %1").arg(loteNombre_));
         lote_->deleteLater();
         lote_ = nullptr;
     });
     lote_->start(programa, {linea});
-    statusBar()->showMessage(QStringLiteral("%1 iniciado: %2").arg(nombre, linea));
+    Informa(QStringLiteral("%1 iniciado: %2").arg(nombre, linea));
 }
 
 void MainWindow::IniciarKZ947()
 {
     QString error;
-    if (StartProgram(QStringLiteral("KZ947"), {}, &error))
-        statusBar()->showMessage(QStringLiteral("KZ947 iniciado"), 5000);
-    else
-        statusBar()->showMessage(error);
+    qint64 pid = 0;
+    if (!StartProgram(QStringLiteral("KZ947"), {}, &error, &pid)) {
+        Informa(error);
+        return;
+    }
+    Informa(QStringLiteral("KZ947 iniciado"));
+    // What the user saved in it is listed once it ends.
+    AvisaAlTerminar(pid, this, [this] {
+        Informa(QStringLiteral("KZ947 terminó"));
+        Refrescar();
+    });
 }
 
 } // namespace integrador

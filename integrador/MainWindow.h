@@ -31,8 +31,12 @@ public:
     QPushButton* CmdConstancia() const { return cmdConstancia_; }
     QPushButton* CmdVerificar() const { return cmdVerificar_; }
     QPushButton* CmdEnviar() const { return cmdEnviar_; }
+    // What the last command came to, or why it was refused.
+    QLabel* LblMensaje() const { return lblMensaje_; }
 
 private:
+    void Informa(const QString& texto);
+    // Starts KZ947, and lists the stored declarations again when it ends.
     void IniciarKZ947();
     // Starts 0947REP on the chosen declaration, as the host does after presenting it;
     // the TMP list is read again when it ends.
@@ -49,7 +53,7 @@ private:
                      const std::function<void(int estado, const QString& error)>& alTerminar = {});
     // The chosen declaration; null when none is.
     const StoredDeclaration* Elegida() const;
-    // False, with the reason in the status bar, while a batch program runs or when no
+    // False, with the reason shown, while a batch program runs or when no
     // declaration is chosen.
     bool PuedeIniciar();
 
@@ -63,6 +67,7 @@ private:
     QString loteNombre_;
     bool loteDetenido_ = false;   // killed past the wait
 
+    QLabel* lblMensaje_;
     QLabel* lblSysPath_;
     QListWidget* lstTmp_;
     QPushButton* cmdIniciar_;

@@ -14,8 +14,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSocketNotifier>
+#include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -240,16 +246,44 @@ QString FindProgram(const QString& program, QString* error)
     return target.absoluteFilePath();
 }
 
-bool StartProgram(const QString& program, const QStringList& arguments, QString* error)
+bool StartProgram(const QString& program, const QStringList& arguments, QString* error, qint64* pid)
 {
     const QString target = FindProgram(program, error);
     if (target.isEmpty())
         return false;
-    if (!QProcess::startDetached(target, arguments)) {
+    if (!QProcess::startDetached(target, arguments, QString(), pid)) {
         setError(error, QStringLiteral("No se pudo iniciar %1").arg(target));
         return false;
     }
     return true;
+}
+
+bool AvisaAlTerminar(qint64 pid, QObject* contexto, std::function<void()> alTerminar)
+{
+#ifdef SYS_pidfd_open
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+    if (fd < 0) {
+        if (errno != ESRCH)
+            return false;
+        // It has ended already.
+        QTimer::singleShot(0, contexto, std::move(alTerminar));
+        return true;
+    }
+    // The descriptor becomes readable when the process ends.
+    auto* aviso = new QSocketNotifier(fd, QSocketNotifier::Read, contexto);
+    QObject::connect(aviso, &QObject::destroyed, [fd] { ::close(fd); });
+    QObject::connect(aviso, &QSocketNotifier::activated, contexto, [aviso, alTerminar = std::move(alTerminar)] {
+        aviso->setEnabled(false);
+        aviso->deleteLater();
+        alTerminar();
+    });
+    return true;
+#else
+    Q_UNUSED(pid);
+    Q_UNUSED(contexto);
+    Q_UNUSED(alTerminar);
+    return false;
+#endif
 }
 
 int EsperaLoteSegundos()

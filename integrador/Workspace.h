@@ -4,6 +4,9 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
+class QObject;
 class QProcess;
 
 namespace integrador {
@@ -70,9 +73,16 @@ QString BatchCommandLine(const StoredDeclaration& d, const QString& nroConstanci
 // not there. Only a bare name is taken.
 QString FindProgram(const QString& program, QString* error = nullptr);
 
-// Starts a program of the folder this program runs from, detached. Only a bare name is
-// taken. False with the reason when it is missing or does not start.
-bool StartProgram(const QString& program, const QStringList& arguments, QString* error = nullptr);
+// Starts a program of the folder this program runs from, detached: it outlives the host.
+// Only a bare name is taken. False with the reason when it is missing or does not start;
+// pid, when given, gets its process id.
+bool StartProgram(const QString& program, const QStringList& arguments, QString* error = nullptr,
+                  qint64* pid = nullptr);
+
+// Calls alTerminar, in contexto's thread and while contexto lives, once the process pid
+// (started detached, so not a child of this one) has ended. False when the system cannot
+// watch a process (a kernel without pidfd_open).
+bool AvisaAlTerminar(qint64 pid, QObject* contexto, std::function<void()> alTerminar);
 
 // Exit status of a program that did not start: a shell's "command not found".
 inline constexpr int kProgramNotStarted = 127;

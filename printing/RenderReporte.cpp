@@ -5,8 +5,6 @@
 #include "printing/report/LectorReporte.h"
 
 #include <QColor>
-#include <QFont>
-#include <QFontMetricsF>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,7 +12,6 @@
 
 namespace {
 
-constexpr int kTwipsPorPunto = 20;
 // A text keeps this far from the line that closes its frame.
 constexpr int kHolgura = 30;
 // Half a row: what lies within it of a text's top stands on the text's row.
@@ -23,10 +20,7 @@ constexpr int kMediaFila = 135;
 // The width in twips of texto at tamano points, its trailing blanks left out.
 double Ancho(const QString& texto, bool negrita, int tamano)
 {
-    QFont f(zav::FamiliaImpresora(QStringLiteral("Courier New")));
-    f.setPixelSize(tamano * kTwipsPorPunto);
-    f.setBold(negrita);
-    return QFontMetricsF(f).horizontalAdvance(zav::RTrim(texto));
+    return zav::AnchoImpresora(QStringLiteral("Courier New"), zav::RTrim(texto), negrita, tamano);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "common/Runtime.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPen>
@@ -172,6 +173,29 @@ QString FamiliaImpresora(const QString& name)
 {
     return name.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Liberation Mono")
                                                                                  : name;
+}
+
+namespace {
+
+// A point is 20 twips: the face at that many pixels measures in twips.
+QFontMetricsF MedidaImpresora(const QString& fuente, bool negrita, int tamano)
+{
+    QFont f(FamiliaImpresora(fuente));
+    f.setPixelSize((tamano > 0 ? tamano : 1) * 20);
+    f.setBold(negrita);
+    return QFontMetricsF(f);
+}
+
+} // namespace
+
+double AnchoImpresora(const QString& fuente, const QString& texto, bool negrita, int tamano)
+{
+    return MedidaImpresora(fuente, negrita, tamano).horizontalAdvance(texto);
+}
+
+double AltoImpresora(const QString& fuente, bool negrita, int tamano)
+{
+    return MedidaImpresora(fuente, negrita, tamano).height();
 }
 
 Impresora& Printer()

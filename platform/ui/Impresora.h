@@ -34,6 +34,11 @@ public:
 // The face a font name is drawn with ("Courier New" by its metric-compatible free face).
 QString FamiliaImpresora(const QString& name);
 
+// The width, and the height of a row, in twips of a text printed in a font at a size in
+// points, from the face's own metrics: what the printer lays out, whatever its resolution.
+double AnchoImpresora(const QString& fuente, const QString& texto, bool negrita, int tamano);
+double AltoImpresora(const QString& fuente, bool negrita, int tamano);
+
 // The default printer (ZAV_PRINTER_PDF, when set, names a PDF file that stands for it),
 // or the one installed by ImpresoraScope.
 Impresora& Printer();

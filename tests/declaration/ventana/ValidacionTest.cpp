@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QLine>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -23,6 +25,7 @@
 #include "common/Runtime.h"
 #include "tests/support/EnlacePlantado.h"
 
+#include <climits>
 #include <functional>
 
 namespace {
@@ -758,6 +761,8 @@ TEST_F(Validacion, TheListWindowShowsEachLineWhole)
 
 // ---- printout ------------------------------------------------------------------------------------
 
+// A printer that keeps what it is asked to do; its report text writes each text and page
+// break as the report file would, and the four lines of a frame as one rectangle.
 class ImpresoraGrabadora : public zav::Impresora {
 public:
     struct Texto {
@@ -767,10 +772,11 @@ public:
         int tamano;
     };
     std::vector<Texto> textos;
-    std::vector<std::array<int, 5>> lineas;   // page, x1, y1, x2, y2
     int pagina = 0;
     int fines = 0;
+    int cancelados = 0;
     int fallaEn = -1;   // Print number that raises 482
+    int techoMarco = INT_MIN;   // of the last frame
 
     void setFontName(const QString&) override {}
     void setFontBold(bool b) override { bold_ = b; }
@@ -783,15 +789,53 @@ public:
         if (static_cast<int>(textos.size()) == fallaEn)
             throw zav::RuntimeError(482);
         textos.push_back({pagina, x_, y_, t, bold_, size_});
+        registros_ << QStringLiteral("pPos|%1|%2|%3|%4|%5|%6|")
+                          .arg(x_)
+                          .arg(y_)
+                          .arg(t, QLatin1String(bold_ ? "True" : "False"))
+                          .arg(size_)
+                          .arg(pagina);
     }
-    void Line(int x1, int y1, int x2, int y2, const QColor&) override { lineas.push_back({pagina, x1, y1, x2, y2}); }
-    void NewPage() override { ++pagina; }
+    void Line(int x1, int y1, int x2, int y2, const QColor&) override
+    {
+        lineas_.push_back({x1, y1, x2, y2});
+        if (lineas_.size() < 4)
+            return;
+        // A frame: four sides of one rectangle.
+        int x[2] = {INT_MAX, INT_MIN}, y[2] = {INT_MAX, INT_MIN};
+        for (const QLine& l : lineas_) {
+            x[0] = std::min({x[0], l.x1(), l.x2()});
+            x[1] = std::max({x[1], l.x1(), l.x2()});
+            y[0] = std::min({y[0], l.y1(), l.y2()});
+            y[1] = std::max({y[1], l.y1(), l.y2()});
+        }
+        registros_ << QStringLiteral("pCuadro|%1|%2|%3|%4|%5|").arg(x[0]).arg(y[0]).arg(x[1]).arg(y[1]).arg(pagina);
+        techoMarco = y[0];
+        lineas_.clear();
+    }
+    void NewPage() override
+    {
+        ++pagina;
+        registros_ << QStringLiteral("pNuevaHoja");
+    }
     void EndDoc() override { ++fines; }
+    void KillDoc() override { ++cancelados; }
+
+    // The printout as report records, a line each.
+    std::string Reporte() const
+    {
+        QStringList r = registros_;
+        for (const QLine& l : lineas_)
+            r << QStringLiteral("línea suelta %1,%2-%3,%4").arg(l.x1()).arg(l.y1()).arg(l.x2()).arg(l.y2());
+        return r.join(QLatin1Char('\n')).toStdString();
+    }
 
 private:
     bool bold_ = false;
     int size_ = 0;
     int x_ = 0, y_ = 0;
+    QStringList registros_;
+    std::vector<QLine> lineas_;
 };
 
 QStringList Lista(int n)
@@ -802,62 +846,135 @@ QStringList Lista(int n)
     return l;
 }
 
-TEST_F(Validacion, ThePrintoutNumbersTheLinesFortyToAPage)
+// A message as long as the checker writes, and one of no blanks.
+const QString kLarga = QStringLiteral("Estados Financieros-Estado de Ganancias y Pérdidas : Si ingresa información en "
+                                      "las casilla 478 debe ingresar también la casilla 477.");
+const QString kSinBlancos = QStringLiteral("Regla ") + QString(150, QLatin1Char('X'));
+
+QString Pos(int x, int y, const QString& texto, int pagina = 0)
+{
+    return QStringLiteral("pPos|%1|%2|%3|False|8|%4|").arg(x).arg(y).arg(texto).arg(pagina);
+}
+
+// The entries that fit on their line, numbered from desde, as the layout places them (40 a
+// page from the top of the body at 1000, 270 apart).
+QStringList Numeradas(const QStringList& lista, int desde = 1)
+{
+    QStringList r;
+    for (int i = 0; i < lista.size(); ++i) {
+        const int k = desde + i;
+        if (i > 0 && (k - 1) % 40 == 0)
+            r << QStringLiteral("pNuevaHoja");
+        r << Pos(400, 1000 + 270 * ((k - 1) % 40), QStringLiteral(" %1. ").arg(k) + lista.at(i), (k - 1) / 40);
+    }
+    return r;
+}
+
+// The header's second row (y 570, bold, size 8) reaches 751.25: the frame's top stands
+// just below it.
+constexpr int kTechoMarco = 752;
+
+TEST_F(Validacion, ThePrintoutWrapsEachEntryWithinItsFrameFortyLinesToAPage)
 {
     zav::SetClockForTests([] { return QDateTime(QDate(2014, 9, 15), QTime(10, 30, 5)); });
+    const QString linea478 = QStringLiteral("Estados Financieros-Estado de Ganancias y Pérdidas : Si ingresa información "
+                                            "en las casilla 478");
     struct Caso {
-        int lineas;
-        int paginaFinal, pieY, marcoY;
+        const char* nombre;
+        QStringList lista;
+        QStringList cuerpo;   // the entries' records
+        int pagina, pieY;     // the footer's page and row; the frame closes 270 below it
     };
-    const Caso casos[] = {{3, 0, 1810, 2080}, {45, 1, 2350, 2620}, {40, 1, 1000, 1270}, {0, 0, 1000, 1270}};
+    const Caso casos[] = {
+        {"empty", {}, {}, 0, 1000},
+        {"three that fit", Lista(3), Numeradas(Lista(3)), 0, 1810},
+        {"exactly forty", Lista(40), Numeradas(Lista(40)) << QStringLiteral("pNuevaHoja"), 1, 1000},
+        {"forty-five", Lista(45), Numeradas(Lista(45)), 1, 2350},
+        {"one on two lines",
+         {QStringLiteral("corta"), kLarga, QStringLiteral("otra")},
+         {Pos(400, 1000, QStringLiteral(" 1. corta")), Pos(400, 1270, QStringLiteral(" 2. ") + linea478),
+          Pos(784, 1540, QStringLiteral("debe ingresar también la casilla 477.")),
+          Pos(400, 1810, QStringLiteral(" 3. otra"))},
+         0, 2080},
+        {"one on three lines",
+         {kLarga + QLatin1Char(' ') + kLarga},
+         {Pos(400, 1000, QStringLiteral(" 1. ") + linea478),
+          Pos(784, 1270, QStringLiteral("debe ingresar también la casilla 477. Estados Financieros-Estado de "
+                                        "Ganancias y Pérdidas : Si")),
+          Pos(784, 1540, QStringLiteral("ingresa información en las casilla 478 debe ingresar también la casilla 477."))},
+         0, 1810},
+        {"a word wider than the line is cut",
+         {kSinBlancos},
+         {Pos(400, 1000, QStringLiteral(" 1. Regla")), Pos(784, 1270, QString(94, QLatin1Char('X'))),
+          Pos(784, 1540, QString(56, QLatin1Char('X')))},
+         0, 1810},
+        {"wrapped lines fill the page: the break follows them",
+         Lista(38) << kLarga,
+         Numeradas(Lista(38)) << Pos(400, 11260, QStringLiteral(" 39. Estados Financieros-Estado de Ganancias y "
+                                                                "Pérdidas : Si ingresa información en las casilla"))
+                              << Pos(880, 11530, QStringLiteral("478 debe ingresar también la casilla 477."))
+                              << QStringLiteral("pNuevaHoja"),
+         1, 1000},
+        {"a wrap crosses the page break",
+         Lista(39) << kLarga + QLatin1Char(' ') + kLarga << QStringLiteral("última"),
+         Numeradas(Lista(39))
+             << Pos(400, 11530, QStringLiteral(" 40. Estados Financieros-Estado de Ganancias y Pérdidas : Si ingresa "
+                                               "información en las casilla"))
+             << QStringLiteral("pNuevaHoja")
+             << Pos(880, 1000, QStringLiteral("478 debe ingresar también la casilla 477. Estados Financieros-Estado "
+                                              "de Ganancias y Pérdidas"), 1)
+             << Pos(880, 1270, QStringLiteral(": Si ingresa información en las casilla 478 debe ingresar también la "
+                                              "casilla 477."), 1)
+             << Pos(400, 1540, QStringLiteral(" 41. última"), 1),
+         1, 1810},
+    };
+    // Each text's box, as the printer's face draws it at size 8, in twips.
+    const auto caja = [](const ImpresoraGrabadora::Texto& t) {
+        QFont fuente(zav::FamiliaImpresora(QStringLiteral("Courier New")));
+        fuente.setPixelSize(t.tamano * 20);
+        fuente.setBold(t.negrita);
+        const QFontMetricsF medida(fuente);
+        return QSizeF(medida.horizontalAdvance(t.texto), medida.height());
+    };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.lineas);
+        SCOPED_TRACE(c.nombre);
         ImpresoraGrabadora p;
         zav::ImpresoraScope scope(p);
-        ImprimeInconsistencias(Lista(c.lineas));
-        ASSERT_EQ(p.textos.size(), static_cast<size_t>(4 + c.lineas + 1));
-        EXPECT_EQ(p.textos[0].texto, QStringLiteral("15/09/2014"));
-        EXPECT_EQ(p.textos[1].texto, QStringLiteral("INCONSISTENCIAS DETECTADAS "));
-        EXPECT_EQ(p.textos[1].x, 4500);
-        EXPECT_EQ(p.textos[2].texto, QStringLiteral("10:30:05"));
-        EXPECT_EQ(p.textos[3].texto, QStringLiteral("MORVATH"));
-        EXPECT_TRUE(p.textos[3].negrita);
-        for (int k = 1; k <= c.lineas; ++k) {
-            const auto& t = p.textos[3 + k];
-            EXPECT_EQ(t.texto, QStringLiteral(" %1. Regla número %1").arg(k));
-            EXPECT_EQ(t.x, 400);
-            EXPECT_EQ(t.y, 1000 + 270 * ((k - 1) % 40));
-            EXPECT_EQ(t.pagina, (k - 1) / 40);
-            EXPECT_FALSE(t.negrita);
-            EXPECT_EQ(t.tamano, 8);
-        }
-        const auto& pie = p.textos.back();
-        EXPECT_EQ(pie.texto, QStringLiteral(" Inconsistencias Detectadas :  %1").arg(c.lineas));
-        EXPECT_EQ(pie.x, 500);
-        EXPECT_EQ(pie.y, c.pieY);
-        EXPECT_EQ(pie.pagina, c.paginaFinal);
-        ASSERT_EQ(p.lineas.size(), 4u);
-        int maxY = 0;
-        for (const auto& l : p.lineas) {
-            EXPECT_EQ(l[0], c.paginaFinal);
-            maxY = std::max({maxY, l[2], l[4]});
-        }
-        EXPECT_EQ(maxY, c.marcoY);
+        ImprimeInconsistencias(c.lista);
+        QStringList esperado{QStringLiteral("pPos|400|300|15/09/2014|True|8|0|"),
+                             QStringLiteral("pPos|4500|300|INCONSISTENCIAS DETECTADAS |True|8|0|"),
+                             QStringLiteral("pPos|400|570|10:30:05|True|8|0|"),
+                             QStringLiteral("pPos|3500|570|MORVATH|True|8|0|")};
+        esperado << c.cuerpo
+                 << Pos(500, c.pieY, QStringLiteral(" Inconsistencias Detectadas :  %1").arg(c.lista.size()), c.pagina)
+                 << QStringLiteral("pCuadro|300|%1|10000|%2|%3|").arg(kTechoMarco).arg(c.pieY + 270).arg(c.pagina);
+        EXPECT_EQ(p.Reporte(), esperado.join(QLatin1Char('\n')).toStdString());
         EXPECT_EQ(p.fines, 1);
+        // Every text stands inside the frame, clear of its sides; the header clear of its top.
+        for (const auto& t : p.textos) {
+            if (t.y >= 1000)
+                EXPECT_LE(t.x + caja(t).width(), 10000 - 100) << t.texto.toStdString();
+            else
+                EXPECT_LE(t.y + caja(t).height(), p.techoMarco) << t.texto.toStdString();
+        }
     }
 }
 
+// A printer that fails half way prints nothing of the list: no half list reaches the paper.
 TEST_F(Validacion, APrinterErrorEndsThePrintoutCleanly)
 {
     ImpresoraGrabadora p;
     p.fallaEn = 6;
     zav::ImpresoraScope scope(p);
-    ImprimeInconsistencias(Lista(5));
+    FrmConsist c(Lista(5));
+    c.FrmConsist_Form_Load();
+    c.CmdImprimir->click();
     ASSERT_EQ(msgs_->Count(), 1);
     EXPECT_EQ(msgs_->Last().text, QStringLiteral("No existe una impresora seleccionada.Verifique."));
     EXPECT_EQ(msgs_->Last().style, 16);
     EXPECT_EQ(msgs_->Last().title, QStringLiteral("Impresión"));
-    EXPECT_EQ(p.fines, 1);
+    EXPECT_EQ(p.fines, 0);
+    EXPECT_EQ(p.cancelados, 1);
     EXPECT_FALSE(zav::IsHourglass());
 }
 
