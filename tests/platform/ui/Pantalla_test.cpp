@@ -74,14 +74,21 @@ public:
         return -1;
     }
 
-    bool EnRuta(const QString& ruta)
+    // A local socket at ruta, with room for cola connections not yet accepted.
+    bool EnRuta(const QString& ruta, int cola = 8)
     {
         fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_un a = Direccion(ruta);
+        return ::bind(fd_, reinterpret_cast<const sockaddr*>(&a), sizeof(a)) == 0 && ::listen(fd_, cola) == 0;
+    }
+
+    static sockaddr_un Direccion(const QString& ruta)
+    {
         sockaddr_un a{};
         a.sun_family = AF_UNIX;
         const QByteArray r = QFile::encodeName(ruta);
         std::memcpy(a.sun_path, r.constData(), size_t(r.size()));
-        return ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0 && ::listen(fd_, 8) == 0;
+        return a;
     }
 
     int Fd() const { return fd_; }
@@ -290,17 +297,13 @@ TEST_F(CompositorWaylandTest, CountsOnlyTheDoneEventOfTheSyncAsAnAnswer)
 // connection waits on it, so it is there and does not answer.
 TEST_F(CompositorWaylandTest, AHungCompositorWithItsQueueFullDoesNotAnswer)
 {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    const QByteArray ruta = QFile::encodeName(Ruta("wayland-3"));
-    std::memcpy(a.sun_path, ruta.constData(), size_t(ruta.size()));
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)), 0);
-    ASSERT_EQ(::listen(fd, 0), 0);
+    Escucha colgado;
+    ASSERT_TRUE(colgado.EnRuta(Ruta("wayland-3"), 0));
+    const sockaddr_un a = Escucha::Direccion(Ruta("wayland-3"));
     std::vector<int> esperando;
     for (;;) {
         const int c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0) {
+        if (::connect(c, reinterpret_cast<const sockaddr*>(&a), sizeof(a)) != 0) {
             ASSERT_EQ(errno, EAGAIN);
             ::close(c);
             break;
@@ -311,7 +314,6 @@ TEST_F(CompositorWaylandTest, AHungCompositorWithItsQueueFullDoesNotAnswer)
     EXPECT_EQ(CompositorWayland(QByteArrayLiteral("wayland-3"), kPlazoMs), RespuestaPantalla::Calla);
     for (const int c : esperando)
         ::close(c);
-    ::close(fd);
 }
 
 // The probe as the programs call it, with Qt's Wayland platform given to it and no X
