@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPluginLoader>
+#include <QStringList>
 
 #include <cerrno>
 #include <csignal>
@@ -45,8 +46,9 @@ bool EsperaLectura(int fd, const QDeadlineTimer& fin)
     }
 }
 
-// Qt tries its Wayland platform first whenever WAYLAND_DISPLAY is set, and goes on to X
-// only when that platform is not installed or cannot connect.
+// Qt tries its Wayland platform first whenever WAYLAND_DISPLAY is set or the session is
+// a Wayland one, and goes on to X only when that platform is not installed or cannot
+// connect.
 bool PlataformaWaylandInstalada()
 {
     QStringList carpetas;
@@ -203,15 +205,84 @@ int ConexionX(const QByteArray& display, int plazoMs)
     return conexion;
 }
 
+// The Wayland display Qt would connect to: the one WAYLAND_DISPLAY names, or, in a
+// Wayland session that names none, the compositor's usual one.
+QByteArray PantallaWayland()
+{
+    const QByteArray nombre = qgetenv("WAYLAND_DISPLAY");
+    if (!nombre.isEmpty())
+        return nombre;
+    if (qgetenv("XDG_SESSION_TYPE") == "wayland")
+        return QByteArrayLiteral("wayland-0");
+    return {};
+}
+
+// The wire format of a Wayland message: two words in the host's byte order (the object,
+// then the length in bytes, header included, above the opcode), then the arguments in
+// whole words; libwayland takes none longer than this.
+constexpr uint32_t kObjetoDisplay = 1;
+constexpr uint32_t kObjetoCallback = 2;
+constexpr uint32_t kLargoMaximo = 4096;
+
+// Whether what the compositor writes on fd before the deadline is the done event of the
+// callback that the sync request made. Other well-formed events come before it at times
+// (delete_id) and are passed over by their length; anything else means Qt would wait
+// there for ever or fail: a message shorter than its header or of no whole words (junk),
+// another event of the callback, wl_display.error (after it libwayland gives the
+// connection up), the connection closed, silence.
+bool LlegaHecho(int fd, const QDeadlineTimer& fin)
+{
+    QByteArray leido;
+    for (;;) {
+        while (leido.size() >= 8) {
+            uint32_t cabecera[2];
+            std::memcpy(cabecera, leido.constData(), sizeof(cabecera));
+            const uint32_t objeto = cabecera[0];
+            const uint32_t largo = cabecera[1] >> 16;
+            const uint32_t codigo = cabecera[1] & 0xffffu;
+            if (largo < 8 || largo % 4 != 0 || largo > kLargoMaximo)
+                return false;
+            if (objeto == kObjetoCallback)
+                return codigo == 0 && largo == 12;
+            if (objeto == kObjetoDisplay && codigo == 0)
+                return false;
+            if (leido.size() < qsizetype(largo))
+                break;
+            leido.remove(0, qsizetype(largo));
+        }
+        if (!EsperaLectura(fd, fin))
+            return false;
+        char trozo[512];
+        const ssize_t n = ::recv(fd, trozo, sizeof(trozo), 0);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n <= 0)
+            return false;
+        leido.append(trozo, qsizetype(n));
+    }
+}
+
 // The probe's connection, kept until Qt has made its own: a server left with no client
 // resets (or ends), and Qt's connection would meet it doing so.
 int gConexionSonda = -1;
+
+// The Wayland display that took the probe's connection and gave no compositor's answer.
+QByteArray gWaylandSinRespuesta;
 
 void CierraConexionSonda()
 {
     if (gConexionSonda >= 0)
         ::close(gConexionSonda);
     gConexionSonda = -1;
+}
+
+// Run as the application is made, once its platform has connected: the probe's
+// connection goes, and the platform chosen for Qt is not handed on to the programs this
+// one starts, which probe for themselves.
+void AlCrearseAplicacion()
+{
+    CierraConexionSonda();
+    qunsetenv("QT_QPA_PLATFORM");
 }
 
 } // namespace
@@ -243,16 +314,17 @@ RespuestaPantalla CompositorWayland(const QByteArray& nombre, int plazoMs)
     const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (s < 0)
         return RespuestaPantalla::Rechaza;
-    RespuestaPantalla r = RespuestaPantalla::Rechaza;
+    RespuestaPantalla r = RespuestaPantalla::Calla;
     if (::connect(s, reinterpret_cast<const sockaddr*>(&direccion), sizeof(direccion)) == 0) {
         // wl_display (object 1), request sync (0) with a new callback (object 2): a live
         // compositor answers with the callback's done event.
-        const uint32_t sync[3] = {1, (12u << 16) | 0u, 2};
-        char byte = 0;
-        r = ::send(s, sync, sizeof(sync), MSG_NOSIGNAL) == ssize_t(sizeof(sync)) && EsperaLectura(s, fin) &&
-                    ::recv(s, &byte, 1, 0) == 1
-                ? RespuestaPantalla::Responde
-                : RespuestaPantalla::Calla;
+        const uint32_t sync[3] = {kObjetoDisplay, (12u << 16) | 0u, kObjetoCallback};
+        if (::send(s, sync, sizeof(sync), MSG_NOSIGNAL) == ssize_t(sizeof(sync)) && LlegaHecho(s, fin))
+            r = RespuestaPantalla::Responde;
+    } else if (errno != EAGAIN) {
+        // A compositor that has stopped taking its connections (EAGAIN) is there all the
+        // same: Qt's connection would wait on it.
+        r = RespuestaPantalla::Rechaza;
     }
     ::close(s);
     return r;
@@ -263,13 +335,15 @@ bool HayPantalla()
     // A platform named by the user is the user's choice.
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return true;
-    // Where Qt would try Wayland first, a compositor that takes the connection decides:
-    // Qt stays with it, answering or not.
-    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    // Where Qt would try Wayland first, a compositor that answers is the screen.
+    gWaylandSinRespuesta.clear();
+    const QByteArray wayland = PantallaWayland();
     if (!wayland.isEmpty() && PlataformaWaylandInstalada()) {
         const RespuestaPantalla r = CompositorWayland(wayland, kPlazoPantallaMs);
-        if (r != RespuestaPantalla::Rechaza)
-            return r == RespuestaPantalla::Responde;
+        if (r == RespuestaPantalla::Responde)
+            return true;
+        if (r == RespuestaPantalla::Calla)
+            gWaylandSinRespuesta = wayland;
     }
     // A DISPLAY left over from another session names no server, and one whose server
     // hangs holds Qt forever; Qt's way out of the first is an abort.
@@ -280,18 +354,25 @@ bool HayPantalla()
     gConexionSonda = ConexionX(x, kPlazoPantallaMs);
     if (gConexionSonda < 0)
         return false;
-    // Run as the application is made, after its platform has connected.
-    qAddPreRoutine(CierraConexionSonda);
+    // Qt goes to the X server found: left to itself it would stay with a Wayland display
+    // that took its connection, answering or not.
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
+    qAddPreRoutine(AlCrearseAplicacion);
     return true;
 }
 
 QString CausaSinPantalla()
 {
+    QStringList causas;
+    if (!gWaylandSinRespuesta.isEmpty())
+        causas << QStringLiteral("la pantalla Wayland %1 no responde").arg(QString::fromLocal8Bit(gWaylandSinRespuesta));
     const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty())
-        return QStringLiteral("no está definida la variable DISPLAY");
-    return QStringLiteral("no se puede conectar con la pantalla %1 que indica la variable DISPLAY")
-        .arg(QString::fromLocal8Bit(display));
+        causas << QStringLiteral("no está definida la variable DISPLAY");
+    else
+        causas << QStringLiteral("no se puede conectar con la pantalla %1 que indica la variable DISPLAY")
+                      .arg(QString::fromLocal8Bit(display));
+    return causas.join(QStringLiteral(" y "));
 }
 
 bool PlataformaSinPantalla()

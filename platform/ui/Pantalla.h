@@ -8,13 +8,14 @@
 namespace zav {
 
 // True when a window can be shown somewhere: the environment names a Qt platform
-// (QT_QPA_PLATFORM), or the display Qt would use answers within a few seconds: the
-// Wayland compositor of WAYLAND_DISPLAY when this Qt has its Wayland platform, else the
-// X server of DISPLAY. Call it before any thread is started (it forks).
+// (QT_QPA_PLATFORM), or a display answers within a few seconds: the Wayland compositor
+// Qt would try first (WAYLAND_DISPLAY's, or wayland-0 in a Wayland session) when this Qt
+// has its Wayland platform, else the X server of DISPLAY, which Qt is then told to use.
+// Call it before any thread is started (it forks), and before the application is made.
 bool HayPantalla();
 
-// Why there is none, in a few words for a message: the variable missing, or the display
-// it names.
+// Why there is none, in a few words for a message: the Wayland display that did not
+// answer, the variable DISPLAY missing, or the display it names.
 QString CausaSinPantalla();
 
 // The X server named completes a connection's setup (a refused authorisation counts as
@@ -22,8 +23,9 @@ QString CausaSinPantalla();
 // child process, killed past the limit.
 bool ServidorXResponde(const QByteArray& display, int plazoMs);
 
-// What the Wayland compositor named (a bare name lives in XDG_RUNTIME_DIR) does with a
-// connection and a first request within plazoMs.
+// What the Wayland compositor named (a bare name lives in XDG_RUNTIME_DIR) does within
+// plazoMs with a connection and a first request: answers it as a compositor does, takes
+// the connection without that answer, or refuses it (nothing there).
 enum class RespuestaPantalla { Responde, Calla, Rechaza };
 RespuestaPantalla CompositorWayland(const QByteArray& nombre, int plazoMs);
 

@@ -1,8 +1,13 @@
 # The programs started on a desktop that names no Qt platform: the display probe finds
 # the X server, so the host window and KZ947 open and the batch programs show their boxes
-# on the screen. A Wayland display this Qt has no platform for changes nothing.
+# on the screen. With Qt's Wayland platform installed, a Wayland display beside it that
+# is silent, closes or hangs changes nothing: the programs use the X server.
 source "$(dirname "$0")/lib.sh" "$1"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE
+plataformas=${ZAV_QT_PLATAFORMAS:-}
+[ -e "$plataformas/libqwayland-generic.so" ] ||
+    fail "no Wayland platform in '$plataformas' (Debian package qt6-wayland)"
+export QT_QPA_PLATFORM_PLUGIN_PATH=$plataformas
 store_declaration 20100070970 201305
 store_declaration 20100070970 201306
 titulo="Error en la información a enviar"
@@ -34,8 +39,12 @@ con_pantalla() {
 }
 
 con_pantalla
-start python3 "$(dirname "$0")/pantallamuda.py" ruta "$XDG_RUNTIME_DIR/wayland-mudo" > /dev/null
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/wayland-mudo" ] && break; sleep 0.1; done
-export WAYLAND_DISPLAY=wayland-mudo
-con_pantalla
+for respuesta in calla cierra helada; do
+    start python3 "$(dirname "$0")/pantallamuda.py" ruta "$XDG_RUNTIME_DIR/wayland-$respuesta" "$respuesta" \
+        > "$T/muda"
+    for _ in $(seq 100); do [ -s "$T/muda" ] && break; sleep 0.1; done
+    [ -s "$T/muda" ] || fail "no Wayland display wayland-$respuesta"
+    export WAYLAND_DISPLAY=wayland-$respuesta
+    con_pantalla
+done
 echo "e2e conpantalla: ok"

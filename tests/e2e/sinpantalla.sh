@@ -1,12 +1,19 @@
 # The programs started where there is no screen, as a host may run them: no DISPLAY and
 # no QT_QPA_PLATFORM, a DISPLAY left over from another session that names no X server,
-# a Wayland display this Qt has no platform for, or a display that takes the connection
-# and never answers (a frozen X server, a forwarded port with nothing behind it). The
-# batch programs end by themselves within seconds, with their message boxes on standard
-# error, and the host sends through them; KZ947 and the host window say in Spanish that
-# they need a screen.
+# a display that takes the connection and never answers (a frozen X server, a forwarded
+# port with nothing behind it), or, with Qt's Wayland platform installed, a Wayland
+# display that does not answer as a compositor does. The batch programs end by
+# themselves within seconds, with their message boxes on standard error, and the host
+# sends through them; KZ947 and the host window say in Spanish that they need a screen.
 source "$(dirname "$0")/lib.sh" "$1"
-unset DISPLAY QT_QPA_PLATFORM WAYLAND_DISPLAY
+unset DISPLAY QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE
+
+# The folder of Qt's platforms, given to the programs: without its Wayland platform the
+# Wayland cases below would test nothing.
+plataformas=${ZAV_QT_PLATAFORMAS:-}
+[ -e "$plataformas/libqwayland-generic.so" ] ||
+    fail "no Wayland platform in '$plataformas' (Debian package qt6-wayland)"
+export QT_QPA_PLATFORM_PLUGIN_PATH=$plataformas
 
 # corre STATUS PROGRAM ARGS...: the program ends within 20 seconds with STATUS; its
 # standard error is left in $T/err.
@@ -33,6 +40,15 @@ err_is() {
 tmp=$T/host/TMP
 store_declaration 20100070970 201305
 store_declaration 20100070970 201306
+
+# kz947_sin_pantalla: KZ947 cannot work without a screen, and says so in one line, kept
+# in $T/kz947.
+kz947_sin_pantalla() {
+    corre 1 KZ947
+    grep -q "^KZ947 no puede iniciarse: no hay una pantalla" "$T/err" || fail "KZ947 said: $(cat "$T/err")"
+    [ "$(wc -l < "$T/err")" -eq 1 ] || fail "KZ947 said more: $(cat "$T/err")"
+    cp "$T/err" "$T/kz947"
+}
 
 # sin_pantalla: every program, the same way each time the screen is missing.
 sin_pantalla() {
@@ -65,13 +81,7 @@ sin_pantalla() {
     WINDIR=$T/vacio corre 1 TAB947
     err_is "Mensaje: Debe instalar primero el ZAV "
 
-    # KZ947 cannot work without a screen, and says so.
-    local estado=0
-    timeout 20 "$BIN/KZ947" 2> "$T/err" || estado=$?
-    [ "$estado" -eq 1 ] || fail "KZ947 ended with $estado: $(cat "$T/err")"
-    grep -q "^KZ947 no puede iniciarse: no hay una pantalla" "$T/err" || fail "KZ947 said: $(cat "$T/err")"
-    [ "$(wc -l < "$T/err")" -eq 1 ] || fail "KZ947 said more: $(cat "$T/err")"
-    cp "$T/err" "$T/kz947"
+    kz947_sin_pantalla
 
     # Nor can the host window; the host's commands need no screen.
     corre 1 integrador
@@ -97,12 +107,35 @@ muda() {
     [ -n "$MUDA" ] || fail "no silent display"
 }
 
-# A Wayland compositor that takes the connection, where this Qt has no Wayland platform.
+# Wayland displays that take the connection and give no compositor's answer: Qt would
+# stay with each, waiting for ever. Every program ends by itself as without a screen;
+# KZ947 names the display that did not answer.
 unset DISPLAY
-muda ruta "$XDG_RUNTIME_DIR/wayland-mudo"
-export WAYLAND_DISPLAY=wayland-mudo
+muda ruta "$XDG_RUNTIME_DIR/wayland-calla" calla
+export WAYLAND_DISPLAY=wayland-calla
 sin_pantalla
+grep -q "wayland-calla" "$T/kz947" || fail "KZ947 does not name the Wayland display: $(cat "$T/kz947")"
+for respuesta in byte basura evento cierra helada; do
+    muda ruta "$XDG_RUNTIME_DIR/wayland-$respuesta" "$respuesta"
+    export WAYLAND_DISPLAY=wayland-$respuesta
+    corre 0 0947CNSINF "0620100070970    0947201305000000000"
+    no_err
+    corre 1 0947REP "0620100070970    094720130/000000555"
+    grep -q "^Presentación Telemática: La línea de comando no es válida" "$T/err" ||
+        fail "0947REP with wayland-$respuesta said: $(cat "$T/err")"
+    kz947_sin_pantalla
+    grep -q "wayland-$respuesta" "$T/kz947" || fail "KZ947 does not name the Wayland display: $(cat "$T/kz947")"
+done
 unset WAYLAND_DISPLAY
+
+# A Wayland session names no display: Qt goes to the compositor's usual one, wayland-0.
+muda ruta "$XDG_RUNTIME_DIR/wayland-0" calla
+export XDG_SESSION_TYPE=wayland
+corre 0 0947CNSINF "0620100070970    0947201305000000000"
+no_err
+kz947_sin_pantalla
+grep -q "wayland-0" "$T/kz947" || fail "KZ947 does not name the Wayland display: $(cat "$T/kz947")"
+unset XDG_SESSION_TYPE
 
 # X servers that take the connection and never answer, over TCP and on a local socket.
 muda tcp
