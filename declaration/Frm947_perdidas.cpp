@@ -131,6 +131,16 @@ void Frm947::Frm947_cmdPerdida_Click(int Index)
         zav::MsgBox(QStringLiteral("Debe seleccionar un Contribuyente."), 16, Caption());
         return;
     }
+    // A new declaration's row is kept under the period its balance date gives, and the
+    // first row fixes that date: none is taken before the date is chosen.
+    if (Index == 0 && Modo == 0) {
+        const QString sinBalance = revision::RehusoBalance(*this);
+        if (!sinBalance.isEmpty()) {
+            zav::MsgBox(sinBalance, 16, Caption());
+            zav::SetHourglass(false);
+            return;
+        }
+    }
     const QString duplicada = revision::TextoDuplicada(*this, false);
     try {
         if (sesion.ClaveAjena()) {

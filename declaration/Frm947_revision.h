@@ -36,6 +36,10 @@ double ImporteEntero(const QString& texto);
 // that fails brings its page forward and gives its message; "" when none fails.
 QString RehusoInicio(Frm947& f);
 
+// The balance date as Grabar checks it: when none is chosen, brings its page forward and
+// gives the message; "" when one is.
+QString RehusoBalance(Frm947& f);
+
 // Reloads the loss grid of the window with the rows its session shows; returns their
 // count.
 int CargaPerdidas(Frm947& f);

@@ -632,6 +632,16 @@ bool RevisaRucsTecleados(Frm947& f, const QString& ruc)
 
 } // namespace
 
+QString revision::RehusoBalance(Frm947& f)
+{
+    for (const Regla& r : kReglasInicio)
+        if (r.condicion == Condicion::SinBalance && Incumple(f, r)) {
+            MuestraPagina(f, r.muestra);
+            return QString::fromUtf8(r.mensaje);
+        }
+    return QString();
+}
+
 QString revision::RehusoInicio(Frm947& f)
 {
     const Regla* r = PrimeraFalla(f, kReglasInicio);

@@ -50,7 +50,6 @@ frmAnexo477::frmAnexo477(QWidget* parent)
         lblCas[i]->setObjectName(QStringLiteral("lblCas_%1").arg(i));
         lblCas[5 + i] = new zav::Label;
         lblCas[5 + i]->setObjectName(QStringLiteral("lblCas_%1").arg(5 + i));
-        lblCas[5 + i]->setWordWrap(true);
         auto* t = new zav::TextBox;
         t->setObjectName(QStringLiteral("TxtMonto_%1").arg(i));
         t->setAlignment(Qt::AlignRight);
@@ -130,6 +129,10 @@ void frmAnexo477::Form_Load()
         lblCas[i]->SetCaption(QString::number(a.casillas[i]));
         lblCas[5 + i]->SetCaption(QString::fromUtf8(a.descripciones[i]));
     }
+    // Each description on one line, measured in the dialog's font: the dialog widens for
+    // the long one before it shows.
+    fraDeduccion->layout()->activate();
+    layout()->activate();
     Frm947* frm = Declaracion();
     if (!frm)
         return;

@@ -18,6 +18,20 @@ using detail::GateFocusOut;
 using detail::PageKeyStep;
 using detail::ProcesaTecla;
 
+namespace {
+
+// Twenty blanks or more in an item are padding that puts what follows out of sight: the
+// original's lists, drawn from the left and cut at their edge, never showed it.
+constexpr int kRelleno = 20;
+
+QString AntesDelRelleno(const QString& item)
+{
+    const qsizetype relleno = item.indexOf(QString(kRelleno, QLatin1Char(' ')));
+    return relleno < 0 ? item : item.left(relleno);
+}
+
+} // namespace
+
 // The items of a list: one text each and nothing else, so that thousands of them go in
 // (and away) at once, without an item object and a role table each.
 class TextosDeLista : public QAbstractListModel {
@@ -33,9 +47,9 @@ public:
     {
         if (!valido(i) || (role != Qt::DisplayRole && role != Qt::EditRole))
             return {};
-        if (role == Qt::DisplayRole && mostrado_)
-            return mostrado_(textos_.at(i.row()));
-        return textos_.at(i.row());
+        if (role == Qt::EditRole)
+            return textos_.at(i.row());
+        return mostrado_ ? mostrado_(textos_.at(i.row())) : AntesDelRelleno(textos_.at(i.row()));
     }
 
     // The whole item, whatever the list shows of it.
@@ -162,6 +176,8 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
     if (auto* lista = qobject_cast<QListView*>(view()))
         lista->setUniformItemSizes(true);
     view()->installEventFilter(new EscapeDeLista(this));
+    // A row too long for the list is cut at its edge, as the original's list cut it.
+    view()->setTextElideMode(Qt::ElideNone);
     connect(this, &QComboBox::currentIndexChanged, this, [this] {
         if (!muted_ && onClick)
             onClick();

@@ -31,8 +31,9 @@ public:
     void SetListIndex(int i);   // an index outside -1..ListCount()-1 is ignored
     QString Text() const { return List(currentIndex()); }
 
-    // What the list and the box show of each item; List and Text still give the whole
-    // item. None set: the item as it is.
+    // What the list and the box show of each item, and what the combo's width is measured
+    // on; List and Text still give the whole item. None set: the item up to a run of
+    // twenty blanks or more, the padding that puts a code after it out of sight.
     void SetShownText(std::function<QString(const QString& item)> shown);
 
     // Width of the open list in pixels, at least the combo's own width.

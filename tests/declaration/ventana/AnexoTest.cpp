@@ -356,4 +356,35 @@ TEST_F(VentanaAnexo, KeyboardAloneAcceptsWithTheAmountsFormatted)
     }
 }
 
+// Each description shows whole as the dialog opens: what its caption needs in the label's
+// font fits the room the label was given (the long one of box 651 among them).
+TEST_F(VentanaAnexo, BothDescriptionsShowWhole)
+{
+    for (const Anexo& x : kAnexos) {
+        SCOPED_TRACE(x.casilla);
+        Mostrar();
+        bool visto = false;
+        auto r = Guionizar([&](frmAnexo477& a) {
+            visto = true;
+            for (int i : {5, 6}) {
+                const zav::Label* l = a.lblCas[i];
+                SCOPED_TRACE(l->Caption().toStdString());
+                const QRect caja = l->contentsRect();
+                const int ajuste = l->wordWrap() ? int(Qt::TextWordWrap) : 0;
+                const QRect necesita = l->fontMetrics().boundingRect(QRect(0, 0, caja.width(), 10000),
+                                                                     int(l->alignment()) | ajuste, l->Caption());
+                EXPECT_LE(necesita.width(), caja.width());
+                EXPECT_LE(necesita.height(), caja.height());
+                EXPECT_TRUE(l->isVisible());
+            }
+        });
+        AbrirCon(x.casilla);
+        ASSERT_TRUE(visto);
+        r.reset();
+        frm_->hide();
+        frm_.reset();
+        App().gFrm947 = nullptr;
+    }
+}
+
 } // namespace

@@ -199,6 +199,9 @@ TEST_F(VentanaContribuyente, ZoneListAndTheAccountantsZoneCode)
     EXPECT_EQ(f.CmbZona->List(0), QString(115, QLatin1Char(' ')) + QStringLiteral("00"));
     EXPECT_EQ(f.CmbZona->List(1), QStringLiteral("AMAZONAS") + QString(100, QLatin1Char(' ')) + QStringLiteral("01"));
     EXPECT_EQ(f.CmbZona->ListIndex(), -1);
+    // The list shows the name; the code stays out of sight, at the end of the item.
+    EXPECT_EQ(f.CmbZona->itemText(1), QStringLiteral("AMAZONAS"));
+    EXPECT_EQ(f.CmbZona->itemText(0), QString());
     f.CmbZona->SetListIndex(2);
     EXPECT_EQ(f.TxtValor[209]->Text(), QStringLiteral("15"));
     EXPECT_TRUE(f.mSesion.Modificado());

@@ -750,4 +750,86 @@ TEST_F(Perdidas, TwoNewDeclarationsOfOneKeyKeepTheirLossesApart)
     CuentaGuardada();
 }
 
+// A MYPE declaration may leave the identification page with no balance date, and a loss
+// row is kept under the period that date gives: Nuevo says the date is missing, as Grabar
+// says it, opens nothing and freezes nothing. Once a date is chosen, the row is taken and
+// stored with the declaration under that period.
+TEST_F(Perdidas, NoLossRowBeforeTheBalanceDate)
+{
+    Hoy(2014);
+    App().gPeriodo = QStringLiteral("2014");
+    Frm947& f = Abrir();
+    Elegir(f, QString::fromLatin1(kRuc));
+    f.TxtTelefono->SetText(QStringLiteral("4234567"));
+    f.optRenta->SetValue(5, true);
+    f.OptPersona->SetValue(1, true);
+    f.OptInicio->SetValue(0, true);
+    f.OptPrecedente->SetValue(1, true);
+    f.OptAnterior->SetValue(0, true);
+    msgs_->Clear();
+    ASSERT_TRUE(f.ValidaContForm1()) << msgs_->Texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(f.CboBalance->ListIndex(), -1);
+
+    PaginaPerdidas(f);
+    EXPECT_FALSE(Nueva(f, QStringLiteral("2011"), QStringLiteral("4000")));
+    ASSERT_EQ(msgs_->Count(), 1);
+    EXPECT_EQ(msgs_->Last().text, QStringLiteral("Seleccione el mes al que debe corresponder la presentación del balance"));
+    EXPECT_EQ(msgs_->Last().style, 16);
+    EXPECT_EQ(msgs_->Last().title, f.Caption());
+    EXPECT_EQ(Rejilla(f), QStringList());
+    // The list is shown, free to choose from; the taxpayer is not fixed either.
+    EXPECT_EQ(f.SSTab1->currentIndex(), 0);
+    EXPECT_EQ(f.SSTab2->currentIndex(), 2);
+    EXPECT_TRUE(f.CboBalance->isEnabled());
+    EXPECT_FALSE(f.CmbRuc->isHidden());
+
+    f.CboBalance->SetListIndex(1);
+    ASSERT_EQ(App().gPeriodo, QString::fromLatin1(kPeriodo));
+    msgs_->Clear();
+    PaginaPerdidas(f);
+    ASSERT_TRUE(Nueva(f, QStringLiteral("2011"), QStringLiteral("4000")));
+    EXPECT_EQ(msgs_->Count(), 0);
+    EXPECT_EQ(Rejilla(f), QStringList{QStringLiteral("2011=4000")});
+    EXPECT_FALSE(f.CboBalance->isEnabled());
+    f.CmdGrabar_Click();
+    const QString ruc = QString::fromLatin1(kRuc);
+    const QString per = QString::fromLatin1(kPeriodo);
+    EXPECT_EQ(Filas(), (std::vector<FilaPerdida>{
+                           {QStringLiteral("2011"), QStringLiteral("4000"), ControlPerdida(ruc, per, "2011", "4000")}}));
+    EXPECT_EQ(Casilla662(per), QStringLiteral("1"));
+}
+
+// Eliminar of the only row of a new declaration leaves the taxpayer and the balance date
+// fixed as the row left them; the declaration is still stored, by Grabar or by Salir, Sí.
+TEST_F(Perdidas, ANewDeclarationWhoseOnlyRowWasDeletedIsStillStored)
+{
+    for (bool porSalir : {false, true}) {
+        SCOPED_TRACE(porSalir ? "Salir, Sí" : "Grabar");
+        if (porSalir) {
+            TearDown();
+            SetUp();   // a fresh workspace: the first case stored the key
+        }
+        Frm947& f = Llena(5, 2014);
+        PaginaPerdidas(f);
+        ASSERT_TRUE(Nueva(f, QStringLiteral("2011"), QStringLiteral("4000")));
+        Elimina(f, 0);
+        ASSERT_EQ(Rejilla(f), QStringList());
+        EXPECT_FALSE(f.CboBalance->isEnabled());
+        EXPECT_TRUE(f.CmbRuc->isHidden());
+
+        QSignalSpy cerrada(&f, &QDialog::finished);
+        msgs_->Clear();
+        if (porSalir) {
+            msgs_->PushAnswer(zav::vbYes);
+            f.cmdCancelar->click();
+            EXPECT_EQ(cerrada.count(), 1);
+        } else {
+            f.CmdGrabar_Click();
+        }
+        EXPECT_EQ(Cuenta(QStringLiteral("CAB")), 1) << msgs_->Texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(Filas().empty());
+        EXPECT_EQ(Casilla662(QString::fromLatin1(kPeriodo)), QStringLiteral("0"));
+    }
+}
+
 } // namespace

@@ -932,6 +932,56 @@ TEST_F(Ventana, ComboKeysAndDropDownWidth)
     EXPECT_GE(cbo->view()->minimumWidth(), 400);
 }
 
+// Items padded to put a code out of sight (a name, a hundred blanks, the code) show as a
+// list of the bare names shows: the box, every row of the open list and the room the combo
+// asks for; List and Text still give the whole item. A row too long for the list is cut
+// at its edge, not elided in its middle, so what goes beyond the edge changes nothing.
+TEST(ComboBox, PaddingPutsTheCodeOutOfSight)
+{
+    const QString relleno(100, QLatin1Char(' '));
+    const QString largo = QStringLiteral("20100070970       EMPRESA DE TRANSPORTES");
+    const QStringList items = {QString(115, QLatin1Char(' ')) + QStringLiteral("00"),
+                               QStringLiteral("AMAZONAS") + relleno + QStringLiteral("01"),
+                               QStringLiteral("MADRE DE DIOS -") + relleno + QStringLiteral("17"), largo,
+                               largo + QStringLiteral(" S.A.")};
+    const QStringList nombres = {QString(), QStringLiteral("AMAZONAS"), QStringLiteral("MADRE DE DIOS -"), largo,
+                                 largo + QStringLiteral(" S.A.")};
+    QWidget win;
+    auto* lay = new QHBoxLayout(&win);
+    auto* conCodigos = new ComboBox;
+    auto* soloNombres = new ComboBox;
+    conCodigos->AddItems(items);
+    soloNombres->AddItems(nombres);
+    for (ComboBox* c : {conCodigos, soloNombres}) {
+        c->setFixedWidth(160);
+        lay->addWidget(c);
+        c->SetListIndex(1);
+    }
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+
+    EXPECT_EQ(conCodigos->Text(), items[1]);
+    EXPECT_EQ(conCodigos->List(2), items[2]);
+    EXPECT_EQ(conCodigos->sizeHint(), soloNombres->sizeHint());
+    EXPECT_EQ(conCodigos->grab().toImage(), soloNombres->grab().toImage());
+
+    // Each row of the open list as it is drawn.
+    const auto filas = [](ComboBox* c) {
+        c->showPopup();
+        QCoreApplication::processEvents();
+        QAbstractItemView* v = c->view();
+        std::vector<QImage> imagenes;
+        for (int i = 0; i < c->ListCount(); ++i)
+            imagenes.push_back(v->viewport()->grab(v->visualRect(v->model()->index(i, 0))).toImage());
+        c->hidePopup();
+        return imagenes;
+    };
+    const std::vector<QImage> vistas = filas(conCodigos);
+    ASSERT_EQ(vistas.size(), 5u);
+    EXPECT_TRUE(vistas == filas(soloNombres));
+    EXPECT_TRUE(vistas[3] == vistas[4]);
+}
+
 // ---------------------------------------------------------------- check box, label
 
 TEST(Controls, CheckBoxAndLabelFireOncePerChangeFromCode)
