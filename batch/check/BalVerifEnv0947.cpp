@@ -298,8 +298,8 @@ bool BorraAnterior(const QString& ruta)
 int BalVerifEnv0947_Main(const QString& linea)
 {
     // The declaration's name is known from the line alone, for a start that fails. A
-    // blank line is refused, but its files have a name (of blank parts), where the host
-    // that gave it looks for the answer.
+    // blank line is refused, but its files have a name (that of the empty line, ".TXT"),
+    // where the host that gave it looks for the answer.
     const LineaComandoLote c = CortaLineaComando(linea);
     std::optional<QString> nombre;
     if (LineaVacia(c) || RechazoLineaComando(c).isEmpty())
