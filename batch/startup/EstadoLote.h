@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace dao { class Database; }
 
@@ -29,6 +30,15 @@ struct EstadoLote {
     bool FontItalic = false;
     bool SaltoPendiente = false;
     QString Destino = QString::fromLatin1(kDestinoArchivo);
+
+    // The message boxes held back until the program's answer is in place (AvisosLote.h).
+    struct Aviso {
+        QString Texto;
+        int Estilo = 0;
+        QString Titulo;
+    };
+    bool RetieneAvisos = false;
+    std::vector<Aviso> Avisos;
 
     // How a failed start ends: after the failure's own message the program's last step
     // (given why, in a few words), then the status.
