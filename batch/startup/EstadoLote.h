@@ -40,8 +40,9 @@ struct EstadoLote {
     bool RetieneAvisos = false;
     std::vector<Aviso> Avisos;
 
-    // How a failed start ends: after the failure's own message the program's last step
-    // (given why, in a few words), then the status.
+    // How a failed start ends: after the failure's own message (held back, when boxes
+    // are, until this has run) the program's last step (given why, in a few words), then
+    // the status.
     std::function<void(const QString& razon)> AlFallarArranque;
     int EstadoFallaArranque = 1;
 };
