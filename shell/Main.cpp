@@ -27,7 +27,7 @@ int Main()
         if (!ventanas.CorreApp(QStringLiteral("ZAV"))) {
             zav::MsgBox(QStringLiteral("Debe ejecutar este módulo desde el Integrador del ZAV"), 16,
                         QStringLiteral("Error al ejecutar el módulo"));
-            zav::TerminaPrograma(0);
+            zav::TerminaPrograma(kArranqueRechazado);
         }
     }
     static zav::InstanciaUnica instancia;
@@ -35,11 +35,11 @@ int Main()
     case zav::InstanciaUnica::Resultado::Tomado: break;
     case zav::InstanciaUnica::Resultado::OtraCopia:
         zav::MsgBox(QStringLiteral("La Aplicación ya se encuentra en ejecución"), 64, QStringLiteral("Quorvan"));
-        zav::TerminaPrograma(0);
+        zav::TerminaPrograma(kArranqueRechazado);
     case zav::InstanciaUnica::Resultado::NoSeEscribe:
         zav::MsgBox(zav::TextoBloqueoNoEscrito(instancia.RutaBloqueo(QStringLiteral("KZ947")), instancia.Error()), 16,
                     QStringLiteral("Quorvan"));
-        zav::TerminaPrograma(1);
+        zav::TerminaPrograma(kArranqueRechazado);
     }
 
     auto* principal = new MDIFrm;

@@ -1,6 +1,7 @@
 #include "batch/check/BalVerifEnv0947.h"
 
 #include "almacen/AlmacenDeclaracion.h"
+#include "batch/startup/AvisosLote.h"
 #include "batch/startup/ConfigLote.h"
 #include "batch/startup/EstadoLote.h"
 #include "batch/startup/ImprimeArchivoReporte.h"
@@ -11,7 +12,6 @@
 #include "common/Paths.h"
 #include "common/Runtime.h"
 #include "platform/db/Database.h"
-#include "platform/ui/MsgBox.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -222,7 +222,7 @@ bool ValidaEnvio(const QString& tipoDoc, const QString& numDoc, const QString& f
             error = ErrorDeValidacion(e.Number, e.Description());
     }
     if (!ok) {
-        MsgBox(QStringLiteral("Error en la validación de las casillas"), 16, QStringLiteral("Validación"));
+        Avisa(QStringLiteral("Error en la validación de las casillas"), 16, QStringLiteral("Validación"));
         resultado = false;
     }
     if (completo)
@@ -282,7 +282,7 @@ int NoVerificada(const std::optional<QString>& nombre, const QString& razon, boo
         texto += QStringLiteral(" Se grabó la marca de error en el archivo ") + marca;
     else if (!marca.isEmpty())
         texto += QStringLiteral(" No se pudo grabar la marca de error en el archivo ") + marca;
-    MsgBox(texto, 16, QStringLiteral("Error al verificar la información a enviar"));
+    Avisa(texto, 16, QStringLiteral("Error al verificar la información a enviar"));
     return kEnvioSinVerificar;
 }
 
@@ -293,19 +293,18 @@ bool BorraAnterior(const QString& ruta)
     return ::unlink(QFile::encodeName(ruta).constData()) == 0 || errno == ENOENT;
 }
 
-} // namespace
-
-int BalVerifEnv0947_Main(const QString& linea)
+// copia holds the one copy of the checker; the caller keeps it until the run is over.
+int Verifica(const QString& linea, std::unique_ptr<InstanciaUnica>& copia)
 {
     // The declaration's name is known from the line alone, for a start that fails. A
-    // blank line is refused, but its files have a name (of blank parts), where the host
-    // that gave it looks for the answer.
+    // blank line is refused, but its files have a name (that of the empty line, ".TXT"),
+    // where the host that gave it looks for the answer.
     const LineaComandoLote c = CortaLineaComando(linea);
     std::optional<QString> nombre;
     if (LineaVacia(c) || RechazoLineaComando(c).isEmpty())
         nombre = NombreArchivoEnvio(c.TipoDoc, c.NumDoc, c.Formulario, c.Periodo, c.Semana);
     EstableceFallaArranque([nombre](const QString& razon) { NoVerificada(nombre, razon, false); }, kEnvioSinVerificar);
-    const auto copia = ExigeInstanciaUnica(ProgramaLote::Verificador);
+    copia = ExigeInstanciaUnica(ProgramaLote::Verificador);
     EstableceFallaArranque([nombre](const QString& razon) { NoVerificada(nombre, razon); }, kEnvioSinVerificar);
     TomaLineaComando(linea);
     LeerConfigLote(ProgramaLote::Verificador);
@@ -334,16 +333,31 @@ int BalVerifEnv0947_Main(const QString& linea)
     if (!completo)
         return NoVerificada(nombre, razon);
 
-    MsgBox(QStringLiteral("Existen datos inconsistentes en la información a enviar. Revisar el archivo ") +
-               rutaReporte,
-           16, QStringLiteral("Error en la información a enviar"));
+    // The marker before the message, which only informs.
     const QString rutaMarca = RutaEnTmp(*nombre + QStringLiteral(".TXT"));
-    if (!MarcaDeclaracion(rutaMarca)) {
-        MsgBox(QStringLiteral("No se pudo grabar la marca de error en el archivo ") + rutaMarca, 16,
-               QStringLiteral("Error en la información a enviar"));
+    const bool marcada = MarcaDeclaracion(rutaMarca);
+    Avisa(QStringLiteral("Existen datos inconsistentes en la información a enviar. Revisar el archivo ") + rutaReporte,
+          16, QStringLiteral("Error en la información a enviar"));
+    if (!marcada) {
+        Avisa(QStringLiteral("No se pudo grabar la marca de error en el archivo ") + rutaMarca, 16,
+              QStringLiteral("Error en la información a enviar"));
         return kEnvioSinVerificar;
     }
     return kEnvioInconsistente;
+}
+
+} // namespace
+
+int BalVerifEnv0947_Main(const QString& linea)
+{
+    // Every box waits until the answer is in TMP: a host that stops the checker while a
+    // box waits for a click finds the declaration marked, never ready to send.
+    // The run goes on while they are shown: a second copy is refused until then.
+    RetieneAvisos();
+    std::unique_ptr<InstanciaUnica> copia;
+    const int estado = Verifica(linea, copia);
+    MuestraAvisos();
+    return estado;
 }
 
 } // namespace zav::lote

@@ -1,5 +1,6 @@
 #include "batch/startup/ConfigLote.h"
 
+#include "batch/startup/AvisosLote.h"
 #include "batch/startup/EstadoLote.h"
 #include "common/BaseCompartida.h"
 #include "common/Paths.h"
@@ -8,7 +9,6 @@
 #include "platform/db/Database.h"
 #include "platform/process/InstanciaUnica.h"
 #include "platform/process/ProgramEnd.h"
-#include "platform/ui/MsgBox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,7 +21,7 @@ const QString kTituloConexion = QStringLiteral("Error de Conección");
 
 [[noreturn]] void ErrorConexion(const dao::DaoError& e, const QString& textoBloqueo)
 {
-    MsgBox(TextoErrorConexion(e, textoBloqueo), 0, kTituloConexion);
+    Avisa(TextoErrorConexion(e, textoBloqueo), 0, kTituloConexion);
     FallaArranque(QStringLiteral("no se pudo abrir la base de datos %1").arg(Lote().RutaBD));
 }
 
@@ -40,6 +40,7 @@ void FallaArranque(const QString& razon)
     const EstadoLote& l = Lote();
     if (l.AlFallarArranque)
         l.AlFallarArranque(razon);
+    MuestraAvisos();
     TerminaPrograma(l.EstadoFallaArranque);
 }
 
@@ -62,12 +63,12 @@ std::unique_ptr<InstanciaUnica> ExigeInstanciaUnica(ProgramaLote programa)
     switch (copia->Toma(NombrePrograma(programa))) {
     case InstanciaUnica::Resultado::Tomado: break;
     case InstanciaUnica::Resultado::OtraCopia:
-        MsgBox(QStringLiteral("La aplicación ya se encuentra en Ejecución"), 64,
-               QStringLiteral("Presentación Telemática"));
+        Avisa(QStringLiteral("La aplicación ya se encuentra en Ejecución"), 64,
+              QStringLiteral("Presentación Telemática"));
         FallaArranque(QStringLiteral("ya se está ejecutando otra copia de %1").arg(NombrePrograma(programa)));
     case InstanciaUnica::Resultado::NoSeEscribe:
-        MsgBox(TextoBloqueoNoEscrito(copia->RutaBloqueo(NombrePrograma(programa)), copia->Error()), 16,
-               QStringLiteral("Presentación Telemática"));
+        Avisa(TextoBloqueoNoEscrito(copia->RutaBloqueo(NombrePrograma(programa)), copia->Error()), 16,
+              QStringLiteral("Presentación Telemática"));
         FallaArranque(QStringLiteral("no se pudo escribir el archivo de bloqueo de %1").arg(NombrePrograma(programa)));
     }
     return copia;
@@ -78,7 +79,7 @@ LineaComandoLote TomaLineaComando(const QString& linea)
     const LineaComandoLote campos = CortaLineaComando(linea);
     const QString rechazo = RechazoLineaComando(campos);
     if (!rechazo.isEmpty()) {
-        MsgBox(rechazo, 16, QStringLiteral("Presentación Telemática"));
+        Avisa(rechazo, 16, QStringLiteral("Presentación Telemática"));
         FallaArranque(QStringLiteral("la línea de comando no es válida"));
     }
     return campos;
@@ -95,7 +96,7 @@ void LeerConfigLote(ProgramaLote programa)
                                   ? QStringLiteral("No se ha definido la carpeta del ZAV (SysPath) en KZ000.INI.")
                                   : QStringLiteral("No se puede acceder a la carpeta del ZAV (SysPath) %1")
                                         .arg(l.SysPath);
-        MsgBox(texto, 16, QStringLiteral("Error de Configuración"));
+        Avisa(texto, 16, QStringLiteral("Error de Configuración"));
         // The message's own words, as a clause.
         QString razon = texto.left(1).toLower() + texto.mid(1);
         if (razon.endsWith(QLatin1Char('.')))
@@ -135,10 +136,10 @@ bool AbrirBaseVerificador()
     if (!WritePrivateProfileString(QStringLiteral("Options"), QStringLiteral("SystemDB"),
                                    JoinPath(l.SysPath, QStringLiteral("KZ000.MDW")), QStringLiteral("KZ000.INI"),
                                    &error))
-        MsgBox(QStringLiteral("No se pudo grabar la clave SystemDB en el archivo de configuración %1 (%2). El archivo "
-                              "queda como estaba; verifique el espacio libre en el disco. La verificación continúa.")
-                   .arg(ProfilePath(QStringLiteral("KZ000.INI")), error),
-               48, QStringLiteral("Error de Configuración"));
+        Avisa(QStringLiteral("No se pudo grabar la clave SystemDB en el archivo de configuración %1 (%2). El archivo "
+                             "queda como estaba; verifique el espacio libre en el disco. La verificación continúa.")
+                  .arg(ProfilePath(QStringLiteral("KZ000.INI")), error),
+              48, QStringLiteral("Error de Configuración"));
     try {
         l.Base = AbreBaseCompartida(l.RutaBD, l.SysPath);
     } catch (const dao::DaoError& e) {

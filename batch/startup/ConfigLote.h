@@ -16,7 +16,7 @@ enum class ProgramaLote { Reporte, Verificador, Instalador };
 QString NombrePrograma(ProgramaLote programa);
 
 // A failed start ends the program through FallaArranque: the program's own last step
-// (none by default), then its status (1 by default).
+// (none by default), the boxes held back (AvisosLote.h), then its status (1 by default).
 void EstableceFallaArranque(std::function<void(const QString& razon)> alFallar, int estado);
 [[noreturn]] void FallaArranque(const QString& razon);
 

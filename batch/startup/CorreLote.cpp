@@ -1,5 +1,6 @@
 #include "batch/startup/CorreLote.h"
 
+#include "batch/startup/AvisosLote.h"
 #include "batch/startup/EstadoLote.h"
 #include "common/Runtime.h"
 #include "platform/db/DaoError.h"
@@ -53,8 +54,9 @@ int FallaInesperada(ProgramaLote programa)
         if (Lote().AlFallarArranque)
             Lote().AlFallarArranque(razon);
         else
-            MsgBox(QStringLiteral("El programa se detuvo antes de terminar: %1.").arg(razon), 16,
-                   NombrePrograma(programa));
+            Avisa(QStringLiteral("El programa se detuvo antes de terminar: %1.").arg(razon), 16,
+                  NombrePrograma(programa));
+        MuestraAvisos();
     } catch (const ProgramEnded&) {
         throw;
     } catch (...) {

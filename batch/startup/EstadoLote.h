@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace dao { class Database; }
 
@@ -30,8 +31,18 @@ struct EstadoLote {
     bool SaltoPendiente = false;
     QString Destino = QString::fromLatin1(kDestinoArchivo);
 
-    // How a failed start ends: after the failure's own message the program's last step
-    // (given why, in a few words), then the status.
+    // The message boxes held back until the program's answer is in place (AvisosLote.h).
+    struct Aviso {
+        QString Texto;
+        int Estilo = 0;
+        QString Titulo;
+    };
+    bool RetieneAvisos = false;
+    std::vector<Aviso> Avisos;
+
+    // How a failed start ends: after the failure's own message (held back, when boxes
+    // are, until this has run) the program's last step (given why, in a few words), then
+    // the status.
     std::function<void(const QString& razon)> AlFallarArranque;
     int EstadoFallaArranque = 1;
 };

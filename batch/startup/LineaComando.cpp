@@ -8,9 +8,18 @@
 
 namespace zav::lote {
 
+namespace {
+// Blanks, tabs and line ends alike.
+bool EnBlanco(const QString& texto) { return texto.trimmed().isEmpty(); }
+} // namespace
+
 LineaComandoLote CortaLineaComando(const QString& linea)
 {
     LineaComandoLote l;
+    // Blanks alone name nothing, as no line does: one set of fields, so one name for
+    // the files of a line that names no declaration.
+    if (EnBlanco(linea))
+        return l;
     l.TipoDoc = Mid(linea, 1, 2);
     l.NumDoc = Mid(linea, 3, 15);
     l.Formulario = Mid(linea, 18, 4);
@@ -36,8 +45,8 @@ bool CaracterProhibido(QChar c)
 
 bool LineaVacia(const LineaComandoLote& linea)
 {
-    return Trim(linea.TipoDoc + linea.NumDoc + linea.Formulario + linea.Periodo + linea.Semana + linea.NroConstancia)
-        .isEmpty();
+    return EnBlanco(linea.TipoDoc + linea.NumDoc + linea.Formulario + linea.Periodo + linea.Semana +
+                    linea.NroConstancia);
 }
 
 QString RechazoLineaComando(const LineaComandoLote& linea)

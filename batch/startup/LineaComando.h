@@ -6,7 +6,8 @@
 namespace zav::lote {
 
 // Columns 1-2, 3-17, 18-21, 22-27, 28 and 29-36; a shorter line gives shorter or empty
-// fields, characters past 36 are not read. Fields are not trimmed.
+// fields, characters past 36 are not read. Fields are not trimmed. A line of blanks (or
+// tabs) gives empty fields, as a missing line does.
 struct LineaComandoLote {
     QString TipoDoc;
     QString NumDoc;
@@ -21,7 +22,7 @@ LineaComandoLote CortaLineaComando(const QString& linea);
 // The period as queries and texts use it: the year alone for a month part "00".
 QString PeriodoConsulta(const QString& periodo);
 
-// A line that is missing or only blanks: the host named no declaration.
+// A line that is missing or only blanks or tabs: the host named no declaration.
 bool LineaVacia(const LineaComandoLote& linea);
 
 // Empty when the line is usable, otherwise the message that refuses it: a blank line, or

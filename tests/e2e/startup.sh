@@ -1,11 +1,14 @@
 # KZ947 starts only under the host, once, and only on a database it can open.
 source "$(dirname "$0")/lib.sh" "$1"
 
-# Without the host window.
-start "$BIN/KZ947"
+# Without the host window: refused, and a refused start is a failure, which the host's
+# start passes on.
+start "$BIN/integrador" start KZ947
 wait_log "16|Error al ejecutar el módulo|Debe ejecutar este módulo desde el Integrador del ZAV"
 dismiss "Error al ejecutar el módulo"
 wait_exit "$LAST"
+estado=0; wait "$LAST" || estado=$?
+[ "$estado" -eq 1 ] || fail "KZ947 refused without the host ended with status $estado"
 
 # Under the host: the main window.
 start "$BIN/integrador"
@@ -19,6 +22,8 @@ start "$BIN/KZ947"
 wait_log "64|Quorvan|La Aplicación ya se encuentra en ejecución"
 dismiss "Quorvan"
 wait_exit "$LAST"
+estado=0; wait "$LAST" || estado=$?
+[ "$estado" -eq 1 ] || fail "the refused second copy ended with status $estado"
 kill -0 "$first" || fail "the first copy ended"
 
 # Salir from the menu ends it.

@@ -225,6 +225,19 @@ TEST_F(StartupTest, EveryWayOutClosesTheDatabase)
     EXPECT_FALSE(App().gUtil);
 }
 
+// A start that was refused is no success: the program ends with a failure status, which
+// the host reads.
+int CodigoDeFin()
+{
+    try {
+        Main();
+    } catch (const ProgramEnded& e) {
+        return e.code;
+    }
+    ADD_FAILURE() << "Main did not end the program";
+    return -1;
+}
+
 TEST_F(StartupTest, MainRefusesWithoutTheHostWindow)
 {
     const struct {
@@ -240,7 +253,7 @@ TEST_F(StartupTest, MainRefusesWithoutTheHostWindow)
         zav::FakeWindowLister lister(c.windows);
         zav::DefaultWindowListerScope scope(lister);
         msgs_->Clear();
-        EXPECT_THROW(Main(), ProgramEnded) << c.what;
+        EXPECT_EQ(CodigoDeFin(), 1) << c.what;
         ASSERT_EQ(msgs_->Count(), 1) << c.what;
         EXPECT_EQ(msgs_->Last().text, QStringLiteral("Debe ejecutar este módulo desde el Integrador del ZAV"));
         EXPECT_EQ(msgs_->Last().style, 16);
@@ -255,7 +268,7 @@ TEST_F(StartupTest, MainRefusesASecondCopy)
     ASSERT_TRUE(other.IntentaTomar(QStringLiteral("KZ947")));
     zav::FakeWindowLister lister({{QStringLiteral("Otra"), true, 0}, {QStringLiteral("ZAV"), true, 0}});
     zav::DefaultWindowListerScope scope(lister);
-    EXPECT_THROW(Main(), ProgramEnded);
+    EXPECT_EQ(CodigoDeFin(), 1);
     ASSERT_EQ(msgs_->Count(), 1);
     EXPECT_EQ(msgs_->Last().text, QStringLiteral("La Aplicación ya se encuentra en ejecución"));
     EXPECT_EQ(msgs_->Last().style, 64);
@@ -272,11 +285,7 @@ TEST_F(StartupTest, MainSaysALockItCannotWrite)
     int codigo = -1;
     {
         LimiteArchivos lleno(0);
-        try {
-            Main();
-        } catch (const ProgramEnded& e) {
-            codigo = e.code;
-        }
+        codigo = CodigoDeFin();
     }
     EXPECT_EQ(codigo, 1);
     ASSERT_EQ(msgs_->Count(), 1);

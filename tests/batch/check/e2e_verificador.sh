@@ -23,9 +23,7 @@ dismiss "Error en la información a enviar"
 estado=0
 wait "$inicio" || estado=$?
 [ "$estado" -eq 1 ] || fail "integrador start ended with $estado"
-for _ in $(seq 100); do [ -s "$tmp/062010007097009472013060.TXT" ] && break; sleep 0.1; done
 printf '0947 ERROR\r\n' > "$T/marca"
-sleep 0.3
 cmp "$tmp/062010007097009472013060.TXT" "$T/marca" || fail "no marker"
 LC_ALL=C grep -aq "^001) El per.odo de la declaraci.n no es v.lido - 201306" "$err" || fail "the report: $(cat -A "$err")"
 

@@ -129,14 +129,21 @@ TEST(ArranqueReal, ALineThatIsMissingOrBlankIsRefused)
         int estado;
         QString marca; // the checker's marker in TMP, by the name the line gives; empty: none
     };
+    // Every line that names nothing gives the checker's marker one name, the missing line's.
+    const QString kMarca = QStringLiteral(".TXT");
     const Caso casos[] = {
-        {"the checker, no argument", PROGRAMA_0947CNSINF, {}, kEnvioSinVerificar, QStringLiteral(".TXT")},
-        {"the checker, an empty argument", PROGRAMA_0947CNSINF, {QString()}, kEnvioSinVerificar,
-         QStringLiteral(".TXT")},
-        {"the checker, blanks", PROGRAMA_0947CNSINF, {QString(36, QLatin1Char(' '))}, kEnvioSinVerificar,
-         QString(13, QLatin1Char(' ')) + QStringLiteral(".TXT")},
+        {"the checker, no argument", PROGRAMA_0947CNSINF, {}, kEnvioSinVerificar, kMarca},
+        {"the checker, an empty argument", PROGRAMA_0947CNSINF, {QString()}, kEnvioSinVerificar, kMarca},
+        {"the checker, one blank", PROGRAMA_0947CNSINF, {QStringLiteral(" ")}, kEnvioSinVerificar, kMarca},
+        {"the checker, 36 blanks", PROGRAMA_0947CNSINF, {QString(36, QLatin1Char(' '))}, kEnvioSinVerificar, kMarca},
+        {"the checker, blanks as two arguments", PROGRAMA_0947CNSINF, {QStringLiteral("  "), QStringLiteral(" ")},
+         kEnvioSinVerificar, kMarca},
+        {"the checker, a tab", PROGRAMA_0947CNSINF, {QStringLiteral("\t")}, kEnvioSinVerificar, kMarca},
+        {"the checker, blanks and tabs", PROGRAMA_0947CNSINF, {QStringLiteral(" \t").repeated(18)},
+         kEnvioSinVerificar, kMarca},
         {"the receipt, no argument", PROGRAMA_0947REP, {}, 1, {}},
         {"the receipt, blanks", PROGRAMA_0947REP, {QStringLiteral("   ")}, 1, {}},
+        {"the receipt, a tab", PROGRAMA_0947REP, {QStringLiteral("\t")}, 1, {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

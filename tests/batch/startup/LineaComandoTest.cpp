@@ -27,8 +27,10 @@ TEST(LineaComando, CutsEachFieldByPosition)
         {"empty", QString(), "", "", "", "", "", "", true},
         {"longer: the rest is not read", completa + QStringLiteral("XYZ/.."), "06", "20000000001    ", "0947",
          "201305", "0", "00012345"},
-        {"blanks", QString(36, QLatin1Char(' ')), "  ", QString(15, QLatin1Char(' ')), "    ", "      ", " ",
-         "        ", true},
+        // Blanks name nothing, as the empty line does: the same empty fields.
+        {"blanks", QString(36, QLatin1Char(' ')), "", "", "", "", "", "", true},
+        {"one blank", QStringLiteral(" "), "", "", "", "", "", "", true},
+        {"blanks and tabs", QStringLiteral("\t ").repeated(18), "", "", "", "", "", "", true},
         {"the receipt number alone", QString(28, QLatin1Char(' ')) + QStringLiteral("00012345"), "  ",
          QString(15, QLatin1Char(' ')), "    ", "      ", " ", "00012345"},
         {"letters", QStringLiteral("AB20ABCDEFGHIJKLMFORMYYYYMMWCONSTANC"), "AB", "20ABCDEFGHIJKLM", "FORM",
