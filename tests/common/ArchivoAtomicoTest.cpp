@@ -1,6 +1,7 @@
 // A file replaced whole: what is left after a failure, the replaced file's mode, and the
 // temporary files a killed writer leaves.
 #include "common/ArchivoAtomico.h"
+#include "common/RazonSistema.h"
 
 #include "tests/support/LimiteArchivos.h"
 
@@ -24,7 +25,7 @@ using namespace zav;
 
 namespace {
 
-QString Razon(int numero) { return QString::fromLocal8Bit(std::strerror(numero)); }
+QString Razon(int numero) { return RazonSistema(numero); }
 
 class ArchivoAtomicoTest : public ::testing::Test {
 protected:

@@ -148,15 +148,6 @@ int open(const char* ruta, int banderas, ...)
     return Abre<int (*)(const char*, int, mode_t)>("open", AT_FDCWD, ruta, banderas, ruta, banderas, modo);
 }
 
-int open64(const char* ruta, int banderas, ...)
-{
-    va_list args;
-    va_start(args, banderas);
-    const mode_t modo = Modo(banderas, args);
-    va_end(args);
-    return Abre<int (*)(const char*, int, mode_t)>("open64", AT_FDCWD, ruta, banderas, ruta, banderas, modo);
-}
-
 int openat(int carpeta, const char* ruta, int banderas, ...)
 {
     va_list args;
@@ -165,16 +156,6 @@ int openat(int carpeta, const char* ruta, int banderas, ...)
     va_end(args);
     return Abre<int (*)(int, const char*, int, mode_t)>("openat", carpeta, ruta, banderas, carpeta, ruta, banderas,
                                                         modo);
-}
-
-int openat64(int carpeta, const char* ruta, int banderas, ...)
-{
-    va_list args;
-    va_start(args, banderas);
-    const mode_t modo = Modo(banderas, args);
-    va_end(args);
-    return Abre<int (*)(int, const char*, int, mode_t)>("openat64", carpeta, ruta, banderas, carpeta, ruta,
-                                                        banderas, modo);
 }
 
 int fsync(int fd) { return Sincroniza(fd, "fsync"); }
