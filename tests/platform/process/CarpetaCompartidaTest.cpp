@@ -42,19 +42,21 @@ protected:
     }
 };
 
+// A link at the next report number's name is passed over for the next free number.
 TEST_F(CarpetaCompartida, TheReceiptNeverWritesThroughALinkPlantedAtItsNames)
 {
-    const QStringList nombres{QStringLiteral("RPT/00000001.PRN"), QStringLiteral("RPT/0947201305000012345.PRN"),
-                              QStringLiteral("RPT/0947201305000012345.txt"),
+    const QStringList nombres{QStringLiteral("RPT/0947201305000012345.PRN"), QStringLiteral("RPT/0947201305000012345.txt"),
                               QStringLiteral("TMP/0947201305000012345.TXT"), QStringLiteral("Trace.txt")};
     QStringList propios;
     for (const QString& n : nombres)
         propios << Enlace(n);
+    const QString propioSpool = Enlace(QStringLiteral("RPT/00000001.PRN"));
 
     const Salida rep = Corre(QStringLiteral(PROGRAMA_0947REP), {kLinea});
     EXPECT_EQ(rep.status, 0) << rep.err.toStdString();
     SinEscribirAtraves(nombres, propios);
-    EXPECT_TRUE(Lee(Host() + QStringLiteral("/RPT/00000001.PRN")).contains("CONSTANCIA DE PRESENTACION"));
+    EXPECT_EQ(Lee(propioSpool), Propio(QStringLiteral("RPT/00000001.PRN")));
+    EXPECT_TRUE(Lee(Host() + QStringLiteral("/RPT/00000002.PRN")).contains("CONSTANCIA DE PRESENTACION"));
     const QByteArray copia = Lee(Host() + QStringLiteral("/TMP/0947201305000012345.TXT"));
     EXPECT_TRUE(copia.startsWith("DOCUMENTO      : RUC  20100070970\r\n")) << copia.toStdString();
     EXPECT_EQ(copia, Lee(Host() + QStringLiteral("/RPT/0947201305000012345.txt")));
