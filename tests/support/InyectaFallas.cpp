@@ -121,7 +121,9 @@ int Abre(const char* llamada, int carpeta, const char* ruta, int banderas, Args.
         gTemporalVisto = true;
         AntesDelTemporal(carpeta, ruta);
     }
-    const int fd = Siguiente<F>(llamada)(resto...);
+    // One instance a call (open and openat differ in their arguments).
+    static const F real = Siguiente<F>(llamada);
+    const int fd = real(resto...);
     if (elegido && fd >= 0) {
         const int numero = errno;
         TrasElTemporal();
