@@ -2,13 +2,10 @@
 // is opened, what is read or written, and what happens to the other file. (A named pipe is
 // left to the tests of the real programs, which bound a program that would wait on it.)
 #include "common/ArchivoRegular.h"
-
-#include <gtest/gtest.h>
+#include "tests/common/CarpetaPrueba.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <functional>
 
@@ -18,25 +15,7 @@ using namespace zav;
 
 namespace {
 
-class ArchivoRegularTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
-
-    QString ruta(const QString& nombre) const { return dir_.filePath(nombre); }
-    static void pon(const QString& ruta, const QByteArray& bytes)
-    {
-        QFile f(ruta);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
-    static QByteArray lee(const QString& ruta)
-    {
-        QFile f(ruta);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no existe>");
-    }
-
-    QTemporaryDir dir_;
-};
+using ArchivoRegularTest = CarpetaPrueba;
 
 // A writer puts a file of its own in the place of a link or of a file that has other
 // names, and never empties nor adds to the other file; a reader refuses both.
