@@ -73,6 +73,7 @@ TEST_F(ArchivosPlantados, ANamedPipeAtANameEndsTheProgramAtOnceNamingIt)
         {PROGRAMA_0947CNSINF, Ruta(QStringLiteral("ZAV.MDB-journal"))},
         {PROGRAMA_0947REP, Ini()},
         {PROGRAMA_0947CNSINF, Ini()},
+        {PROGRAMA_TAB947, Ini()},
         {PROGRAMA_0947REP, Ruta(QStringLiteral("TMP/") + kCopia)},
     };
     for (const auto& c : casos) {
