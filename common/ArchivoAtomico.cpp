@@ -1,11 +1,12 @@
 #include "common/ArchivoAtomico.h"
 
+#include "common/RazonSistema.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include <dirent.h>
@@ -17,29 +18,6 @@
 namespace zav {
 
 namespace {
-
-QString textoErrno(int numero) { return QString::fromLocal8Bit(std::strerror(numero)); }
-
-// The file a symbolic link at ruta names, to be replaced in its place.
-QString archivoReal(const QString& ruta)
-{
-    const QFileInfo fi(ruta);
-    if (!fi.isSymLink())
-        return ruta;
-    const QString destino = fi.symLinkTarget();
-    return destino.isEmpty() ? ruta : destino;
-}
-
-// The rename is durable only once the folder itself is on disk; a folder that cannot be
-// synced (some file systems refuse) changes nothing for the reader.
-void sincronizaCarpeta(const QString& ruta)
-{
-    const int fd = ::open(QFile::encodeName(QFileInfo(ruta).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    (void)::fsync(fd);
-    ::close(fd);
-}
 
 // The temporary name: the target's, this mark and sixteen lower-case hexadecimal digits.
 // Only a name of that whole shape is taken for a writer's own: a user's file called
@@ -105,10 +83,7 @@ void quitaTemporalesHuerfanos(int carpeta)
 
 } // namespace
 
-ArchivoAtomico::ArchivoAtomico(const QString& destino, Enlace enlace)
-    : destino_(enlace == Enlace::Sigue ? archivoReal(destino) : destino)
-{
-}
+ArchivoAtomico::ArchivoAtomico(const QString& destino, Enlace enlace) : destino_(destino), enlace_(enlace) {}
 
 ArchivoAtomico::~ArchivoAtomico() { Descarta(); }
 
@@ -126,43 +101,49 @@ bool ArchivoAtomico::Abre()
 {
     Descarta();
     error_.clear();
+    QString destino = destino_;
+    if (enlace_ == Enlace::Sigue && !FinDeEnlaces(destino_, destino, &error_))
+        return falla(error_);
+    const QFileInfo fi(destino);
+    carpeta_ = AbreCarpeta(fi.absolutePath(), &error_, enlace_);
+    if (carpeta_ < 0)
+        return falla(error_);
+    rutaCarpeta_ = fi.absolutePath();
+    nombre_ = QFile::encodeName(fi.fileName());
     struct stat actual {};
-    if (::lstat(QFile::encodeName(destino_).constData(), &actual) == 0 && !S_ISREG(actual.st_mode)
+    if (::fstatat(carpeta_, nombre_.constData(), &actual, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(actual.st_mode)
         && !S_ISLNK(actual.st_mode))
-        return falla(textoErrno(EISDIR));
-    const int carpeta = ::open(QFile::encodeName(QFileInfo(destino_).absolutePath()).constData(),
-                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (carpeta >= 0) {
-        quitaTemporalesHuerfanos(carpeta);
-        // Held shared while the temporary file is made and locked: no cleaner of
-        // another writer sees it unlocked.
-        while (::flock(carpeta, LOCK_SH) != 0 && errno == EINTR) {
-        }
+        return falla(NoEsArchivoPropio(actual));
+    quitaTemporalesHuerfanos(carpeta_);
+    // Held shared while the temporary file is made and locked: no cleaner of another
+    // writer sees it unlocked.
+    while (::flock(carpeta_, LOCK_SH) != 0 && errno == EINTR) {
     }
     const bool abierto = creaTemporal();
-    if (carpeta >= 0)
-        ::close(carpeta);
+    if (carpeta_ >= 0)
+        (void)::flock(carpeta_, LOCK_UN);
     return abierto;
 }
 
 bool ArchivoAtomico::creaTemporal()
 {
-    // A link is replaced as a new file is made: only a regular file passes its mode on.
+    // A link, or a file that has other names, is replaced as a new file is made: only a
+    // regular file of its own passes its mode on.
     struct stat anterior {};
-    const bool reemplaza =
-        ::lstat(QFile::encodeName(destino_).constData(), &anterior) == 0 && S_ISREG(anterior.st_mode);
+    const bool reemplaza = ::fstatat(carpeta_, nombre_.constData(), &anterior, AT_SYMLINK_NOFOLLOW) == 0
+                           && S_ISREG(anterior.st_mode) && (anterior.st_nlink == 1 || enlace_ == Enlace::Sigue);
     for (int intento = 0; intento < 100; ++intento) {
-        const QString nombre = nombreTemporal(destino_);
+        const QByteArray nombre = QFile::encodeName(nombreTemporal(QFile::decodeName(nombre_)));
         // Made new: whatever holds the name already (another writer's file, a link planted
         // there) is not opened, and another name is taken.
-        const int fd = ::open(QFile::encodeName(nombre).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = ::openat(carpeta_, nombre.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            return falla(textoErrno(errno));
+            return falla(RazonSistema(errno));
         }
-        temporal_ = nombre;
+        nombreTemporal_ = nombre;
+        temporal_ = rutaCarpeta_ + QLatin1Char('/') + QFile::decodeName(nombre);
         if (!archivo_.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
             return falla(archivo_.errorString());
@@ -171,14 +152,14 @@ bool ArchivoAtomico::creaTemporal()
         // done, after the file itself is closed.
         bloqueo_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
         if (bloqueo_ < 0 || ::flock(bloqueo_, LOCK_EX | LOCK_NB) != 0)
-            return falla(textoErrno(errno));
+            return falla(RazonSistema(errno));
         // The replaced file's mode goes to its replacement (the new file's mode is the
         // process's default).
         if (reemplaza && ::fchmod(fd, anterior.st_mode & 07777) != 0)
-            return falla(textoErrno(errno));
+            return falla(RazonSistema(errno));
         return true;
     }
-    return falla(textoErrno(EEXIST));
+    return falla(RazonSistema(EEXIST));
 }
 
 void ArchivoAtomico::sueltaBloqueo()
@@ -189,31 +170,44 @@ void ArchivoAtomico::sueltaBloqueo()
     }
 }
 
+void ArchivoAtomico::sueltaCarpeta()
+{
+    if (carpeta_ >= 0) {
+        ::close(carpeta_);
+        carpeta_ = -1;
+    }
+}
+
 bool ArchivoAtomico::Escribe(const char* datos, qsizetype n)
 {
     if (!archivo_.isOpen())
-        return falla(textoErrno(EBADF));
-    if (!EscribeCompleto(archivo_, datos, n))
-        return falla(archivo_.errorString());
+        return falla(RazonSistema(EBADF));
+    QString error;
+    if (!EscribeCompleto(archivo_, datos, n, &error))
+        return falla(error);
     return true;
 }
 
 bool ArchivoAtomico::Confirma()
 {
     if (!archivo_.isOpen())
-        return falla(textoErrno(EBADF));
+        return falla(RazonSistema(EBADF));
     if (::fsync(archivo_.handle()) != 0)
-        return falla(textoErrno(errno));
+        return falla(RazonSistema(errno));
     archivo_.close();
     if (archivo_.error() != QFileDevice::NoError)
         return falla(archivo_.errorString());
     // The rename replaces whatever has the target's name, a link included, and never
     // writes where a link points.
-    if (std::rename(QFile::encodeName(temporal_).constData(), QFile::encodeName(destino_).constData()) != 0)
-        return falla(textoErrno(errno));
+    if (::renameat(carpeta_, nombreTemporal_.constData(), carpeta_, nombre_.constData()) != 0)
+        return falla(RazonSistema(errno));
     temporal_.clear();
+    nombreTemporal_.clear();
     sueltaBloqueo();
-    sincronizaCarpeta(destino_);
+    // The rename is durable only once the folder itself is on disk; a folder that cannot
+    // be synced (some file systems refuse) changes nothing for the reader.
+    (void)::fsync(carpeta_);
+    sueltaCarpeta();
     return true;
 }
 
@@ -221,20 +215,26 @@ void ArchivoAtomico::Descarta()
 {
     if (archivo_.isOpen())
         archivo_.close();
-    if (!temporal_.isEmpty()) {
-        ::unlink(QFile::encodeName(temporal_).constData());
-        temporal_.clear();
-    }
+    if (!nombreTemporal_.isEmpty() && carpeta_ >= 0)
+        ::unlinkat(carpeta_, nombreTemporal_.constData(), 0);
+    temporal_.clear();
+    nombreTemporal_.clear();
     sueltaBloqueo();
+    sueltaCarpeta();
 }
 
-bool EscribeCompleto(QFile& f, const char* datos, qsizetype n)
+bool EscribeCompleto(QFile& f, const char* datos, qsizetype n, QString* error)
 {
     while (n > 0) {
         // A short write (a disk filling up) is followed by one that says why.
-        const qint64 escritos = f.write(datos, n);
-        if (escritos <= 0)
+        const ssize_t escritos = ::write(f.handle(), datos, size_t(n));
+        if (escritos < 0 && errno == EINTR)
+            continue;
+        if (escritos <= 0) {
+            if (error)
+                *error = RazonSistema(escritos < 0 ? errno : EIO);
             return false;
+        }
         datos += escritos;
         n -= escritos;
     }
@@ -249,43 +249,6 @@ bool EscribeArchivoEntero(const QString& ruta, const QByteArray& bytes, QString*
     if (error)
         *error = archivo.Error();
     return false;
-}
-
-bool AbreSinEnlace(QFile& f, const QString& ruta, QIODevice::OpenMode modo, QString* error)
-{
-    const bool escribe = modo & QIODevice::WriteOnly;
-    int banderas = O_NOFOLLOW | O_CLOEXEC;
-    if (!escribe)
-        banderas |= O_RDONLY;
-    else if (modo & QIODevice::Append)
-        banderas |= ((modo & QIODevice::ReadOnly) ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
-    else if (modo & QIODevice::ReadOnly)
-        banderas |= O_RDWR | O_CREAT | ((modo & QIODevice::Truncate) ? O_TRUNC : 0);
-    else
-        banderas |= O_WRONLY | O_CREAT | O_TRUNC;
-    const QByteArray nombre = QFile::encodeName(ruta);
-    int fd = -1;
-    for (int intento = 0; intento < 3; ++intento) {
-        fd = ::open(nombre.constData(), banderas, 0666);
-        if (fd >= 0 || errno != ELOOP || !escribe)
-            break;
-        // A link at the name: it goes, and the file is made anew in its place.
-        if (::unlink(nombre.constData()) != 0 && errno != ENOENT)
-            break;
-        errno = ELOOP;
-    }
-    if (fd < 0) {
-        if (error)
-            *error = textoErrno(errno);
-        return false;
-    }
-    if (!f.open(fd, modo, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
 }
 
 } // namespace zav

@@ -1,5 +1,6 @@
 #include "common/BaseCompartida.h"
 
+#include "common/ArchivoRegular.h"
 #include "common/Paths.h"
 #include "common/Profile.h"
 #include "common/Runtime.h"
@@ -7,9 +8,15 @@
 
 namespace zav {
 
-QString LeeOpcion(const QString& clave)
+QString LeeOpcion(const QString& clave, QString* error)
 {
-    return GetPrivateProfileString(QStringLiteral("Options"), clave, QString(), QStringLiteral("KZ000.INI"));
+    return GetPrivateProfileString(QStringLiteral("Options"), clave, QString(), QStringLiteral("KZ000.INI"), error);
+}
+
+QString TextoConfiguracionIlegible(const QString& razon)
+{
+    return QStringLiteral("No se puede leer el archivo de configuración %1 (%2).")
+        .arg(ProfilePath(QStringLiteral("KZ000.INI")), razon);
 }
 
 CuentaGrupo CuentaGrupoTrabajo()
@@ -32,7 +39,15 @@ std::unique_ptr<dao::Database> AbreBaseCompartida(const QString& rutaBD, const Q
     motor.SystemDB = JoinPath(sysPath, QStringLiteral("KZ000.MDW"));
     motor.DefaultUser = cuenta.Usuario;
     motor.DefaultPassword = cuenta.Clave;
-    return motor.OpenDatabase(ResolvePath(rutaBD));
+    const QString ruta = ResolvePath(rutaBD);
+    // The engine keeps a rollback journal beside the database (no write-ahead log).
+    const QString diario = ruta + QStringLiteral("-journal");
+    const QString ajeno = NoEsArchivoPropio(diario);
+    if (!ajeno.isEmpty())
+        throw dao::DaoError(dao::err::InvalidFile,
+                            QStringLiteral("No se puede abrir la base de datos %1: su archivo de diario %2 %3.")
+                                .arg(ruta, diario, ajeno));
+    return motor.OpenDatabase(ruta);
 }
 
 QString TextoErrorConexion(const dao::DaoError& e, const QString& textoBloqueo)

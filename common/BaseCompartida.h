@@ -11,8 +11,12 @@ class DaoError;
 
 namespace zav {
 
-// One key of section "Options" of KZ000.INI; "" when absent.
-QString LeeOpcion(const QString& clave);
+// One key of section "Options" of KZ000.INI; "" when absent. A file that is there but
+// cannot be read reads "" too, and *error (when given) says why.
+QString LeeOpcion(const QString& clave, QString* error = nullptr);
+
+// The message of a KZ000.INI that cannot be read: where it is and why.
+QString TextoConfiguracionIlegible(const QString& razon);
 
 // The workgroup account, built at run time and never stored.
 struct CuentaGrupo {
@@ -22,7 +26,10 @@ struct CuentaGrupo {
 CuentaGrupo CuentaGrupoTrabajo();
 
 // Opens rutaBD (shared, not read-only) with the workgroup file of sysPath. Throws
-// dao::DaoError; a missing file is an error, it is never created.
+// dao::DaoError; a missing file is an error, it is never created. What stands at the
+// name of the database's journal must be a regular file of its own or nothing: another
+// user's link there, or a named pipe, which the engine would write through or wait on,
+// is refused before the engine opens the database.
 std::unique_ptr<dao::Database> AbreBaseCompartida(const QString& rutaBD, const QString& sysPath);
 
 // The "Error de Conección" text: for 3051 the number with its leading blank followed by

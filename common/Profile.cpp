@@ -1,13 +1,19 @@
 #include "common/Profile.h"
 
 #include "common/ArchivoAtomico.h"
+#include "common/ArchivoRegular.h"
 #include "common/Cp1252.h"
 #include "common/Paths.h"
+#include "common/RazonSistema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace zav {
 
@@ -66,19 +72,21 @@ Line parseLine(const QByteArray& raw)
     return l;
 }
 
-// False when the file exists but cannot be read; a missing file gives no lines.
+// False when the file exists but cannot be read (a pipe, a chain of links that loops); a
+// missing file gives no lines. A file of the user's own: its links are followed.
 bool readLines(const QString& path, QList<Line>& lines, QString* error = nullptr)
 {
     lines.clear();
-    QFile f(path);
-    if (!f.exists())
-        return true;
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
+    // A link that leads nowhere is a missing file too.
+    QString end;
+    struct stat st {};
+    if (!FinDeEnlaces(path, end, error))
         return false;
-    }
-    const QByteArray all = f.readAll();
+    if (::lstat(QFile::encodeName(end).constData(), &st) != 0 && errno == ENOENT)
+        return true;
+    QByteArray all;
+    if (!LeeArchivoRegular(path, all, error, Enlace::Sigue))
+        return false;
     if (all.isEmpty())
         return true;
     QList<QByteArray> raws = all.split('\n');
@@ -121,11 +129,13 @@ QString WindowsFolder()
 }
 
 QString GetPrivateProfileString(const QString& section, const QString& key, const QString& def,
-                                const QString& fileName)
+                                const QString& fileName, QString* error)
 {
     QList<Line> lines;
     QString found = def;
-    if (readLines(profilePath(fileName), lines)) {
+    if (error)
+        error->clear();
+    if (readLines(profilePath(fileName), lines, error)) {
         bool inSection = false;
         for (const Line& l : lines) {
             if (l.kind == Line::Section) {
@@ -150,7 +160,7 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
         || sec.contains(QLatin1Char(']')) || k.contains(QLatin1Char('=')) || k.startsWith(QLatin1Char(';'))
         || k.startsWith(QLatin1Char('['))) {
         if (error)
-            *error = QStringLiteral("Invalid argument");
+            *error = RazonSistema(EINVAL);
         return false;
     }
 

@@ -513,12 +513,13 @@ public:
 
     const QStringList& Lineas() const { return lineas_; }
 
-    bool Escribe() const
+    // False, with the reason in *error, when the file is not written.
+    bool Escribe(QString* error) const
     {
         QByteArray bytes;
         for (const QString& l : lineas_)
             bytes += zav::ToCp1252(l) + QByteArrayLiteral("\r\n");
-        return zav::EscribeArchivoEntero(ruta_, bytes);
+        return zav::EscribeArchivoEntero(ruta_, bytes, error);
     }
 
 private:
@@ -667,8 +668,9 @@ bool Frm947::ValidaDeclaracion()
     RevisaComplementaria(*this, lista);
 
     mInconsistencias = lista.Lineas();
-    if (!lista.Escribe()) {
-        zav::MsgBox(QStringLiteral("No se puede crear el archivo ") + a.gArchivo, 16, Caption());
+    QString razon;
+    if (!lista.Escribe(&razon)) {
+        zav::MsgBox(QStringLiteral("No se puede crear el archivo %1 (%2)").arg(a.gArchivo, razon), 16, Caption());
         return false;
     }
     return RevisaRucsTecleados(*this, T);

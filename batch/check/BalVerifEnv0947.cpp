@@ -6,6 +6,7 @@
 #include "batch/startup/EstadoLote.h"
 #include "batch/startup/ImprimeArchivoReporte.h"
 #include "common/ArchivoAtomico.h"
+#include "common/ArchivoRegular.h"
 #include "common/BaseCompartida.h"
 #include "common/Clock.h"
 #include "common/Cp1252.h"
@@ -16,10 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <optional>
-
-#include <unistd.h>
 
 namespace zav::lote {
 
@@ -163,7 +161,7 @@ bool ValidaEnvio(const QString& tipoDoc, const QString& numDoc, const QString& f
     ArchivoAtomico reporte(rutaReporte);
     try {
         if (!reporte.Abre()) {
-            error = QStringLiteral("no se pudo crear el reporte %1").arg(rutaReporte);
+            error = QStringLiteral("no se pudo crear el reporte %1 (%2)").arg(rutaReporte, reporte.Error());
             throw RuntimeError(75);
         }
         const SalidaReporte salida(reporte.Archivo());
@@ -244,8 +242,7 @@ bool MarcaDeclaracion(const QString& rutaMarca)
     // failed is never left there to be sent.
     if (GrabaMarcaError(rutaMarca))
         return true;
-    if (ExisteArchivo(rutaMarca))
-        QFile::remove(rutaMarca);
+    BorraArchivo(rutaMarca);
     return false;
 }
 
@@ -272,8 +269,8 @@ int NoVerificada(const std::optional<QString>& nombre, const QString& razon, boo
     const QString tmp = CarpetaTrabajo();
     if (nombre && !tmp.isEmpty() && QFileInfo(ResolvePath(tmp)).isDir()) {
         const QString rutaReporte = ResolvePath(JoinPath(tmp, *nombre + QStringLiteral(".ERR")));
-        if (borraReporte && QFileInfo(rutaReporte).isFile())
-            QFile::remove(rutaReporte);
+        if (borraReporte)
+            BorraArchivo(rutaReporte);
         marca = ResolvePath(JoinPath(tmp, *nombre + QStringLiteral(".TXT")));
         marcada = MarcaDeclaracion(marca);
     }
@@ -286,12 +283,6 @@ int NoVerificada(const std::optional<QString>& nombre, const QString& razon, boo
     return kEnvioSinVerificar;
 }
 
-// An earlier run's file goes. One already gone counts as removed: another check of the
-// same declaration took it first.
-bool BorraAnterior(const QString& ruta)
-{
-    return ::unlink(QFile::encodeName(ruta).constData()) == 0 || errno == ENOENT;
-}
 
 // copia holds the one copy of the checker; the caller keeps it until the run is over.
 int Verifica(const QString& linea, std::unique_ptr<InstanciaUnica>& copia)
@@ -326,8 +317,11 @@ int Verifica(const QString& linea, std::unique_ptr<InstanciaUnica>& copia)
     QString razon;
     if (ValidaEnvio(c.TipoDoc, c.NumDoc, c.Formulario, c.Periodo, c.NroConstancia, c.Semana, rutaReporte,
                     &completo, &razon)) {
-        if (ExisteArchivo(rutaReporte) && !BorraAnterior(rutaReporte))
-            return NoVerificada(nombre, QStringLiteral("no se pudo borrar el reporte anterior %1").arg(rutaReporte));
+        // One already gone counts as removed: another check of the same declaration took it first.
+        QString motivo;
+        if (ExisteArchivo(rutaReporte) && !BorraArchivo(rutaReporte, &motivo))
+            return NoVerificada(nombre,
+                                QStringLiteral("no se pudo borrar el reporte anterior %1 (%2)").arg(rutaReporte, motivo));
         return kEnvioConforme;
     }
     if (!completo)

@@ -2,6 +2,7 @@
 
 #include "batch/startup/ConfigLote.h"
 #include "batch/startup/EstadoLote.h"
+#include "common/ArchivoRegular.h"
 #include "common/BaseCompartida.h"
 #include "common/Cp1252.h"
 #include "common/Paths.h"
@@ -11,7 +12,7 @@
 #include "platform/process/ProgramEnd.h"
 #include "platform/ui/MsgBox.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <functional>
@@ -225,14 +226,16 @@ void Instalador::RegistraParametros()
     }
 
     const QString ruta = ResolvePath(JoinPath(JoinPath(sysPath_, QStringLiteral("tmp")), QStringLiteral("env947.txt")));
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadOnly)) {
-        Reporta(QStringLiteral("No se encuentra el archivo de envíos ") + ruta +
+    QByteArray contenido;
+    QString razon;
+    if (!LeeArchivoRegular(ruta, contenido, &razon)) {
+        Reporta((QFileInfo::exists(ruta) ? QStringLiteral("No se puede leer el archivo de envíos %1 (%2)").arg(ruta, razon)
+                                         : QStringLiteral("No se encuentra el archivo de envíos ") + ruta) +
                     QStringLiteral(". No se registraron los envíos del formulario 0947."),
                 kTituloEnvios);
         return;
     }
-    RegistraEnvios(archivo.readAll());
+    RegistraEnvios(contenido);
 }
 
 void Instalador::RegistraEnvios(const QByteArray& contenido)
@@ -305,7 +308,13 @@ bool Instalador::EjecutaSQL(const QString& sql, const dao::Params& params)
 
 int TAB947_Main()
 {
-    QString sysPath = Trim(LeeOpcion(QStringLiteral("SysPath")));
+    QString ilegible;
+    QString sysPath = Trim(LeeOpcion(QStringLiteral("SysPath"), &ilegible));
+    // A configuration that is there but cannot be read is not a host never installed.
+    if (!ilegible.isEmpty()) {
+        MsgBox(TextoConfiguracionIlegible(ilegible), 16, QStringLiteral("Mensaje"));
+        TerminaPrograma(1);
+    }
     if (sysPath.isEmpty()) {
         MsgBox(QStringLiteral("Debe instalar primero el ZAV "), 64, QStringLiteral("Mensaje"));
         TerminaPrograma(1);

@@ -5,6 +5,7 @@
 #include "batch/startup/EstadoLote.h"
 #include "batch/startup/ImprimeArchivoReporte.h"
 #include "common/ArchivoAtomico.h"
+#include "common/ArchivoRegular.h"
 #include "common/Clock.h"
 #include "common/Cp1252.h"
 #include "common/Paths.h"
@@ -107,12 +108,12 @@ void GrabaTraza(const QString& texto)
     QString error;
     // Unbuffered: a write that fails says so here, not when the file is closed. The host
     // folder is shared: a link planted at the trace's name is not appended through.
-    if (!AbreSinEnlace(traza, RutaTraza(), QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, &error))
+    if (!AbreArchivoRegular(traza, RutaTraza(), QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
+                            &error))
         throw RuntimeError(75, error);
     const QByteArray linea = ToCp1252(texto) + QByteArrayLiteral("\r\n");
     const qint64 antes = traza.size();
-    if (!EscribeCompleto(traza, linea.constData(), linea.size())) {
-        error = traza.errorString();
+    if (!EscribeCompleto(traza, linea.constData(), linea.size(), &error)) {
         traza.resize(antes);   // no half line for the next one to run into
         throw RuntimeError(57, error);
     }

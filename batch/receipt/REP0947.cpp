@@ -5,10 +5,10 @@
 #include "batch/startup/EstadoLote.h"
 #include "batch/startup/ImprimeArchivoReporte.h"
 #include "common/ArchivoAtomico.h"
+#include "common/ArchivoRegular.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace zav::lote {
@@ -17,22 +17,14 @@ bool CopiaConstancia(const QString& base)
 {
     const QString origen = RutaEnRpt(base + QStringLiteral(".txt"));
     const QString destino = RutaEnTmp(base + QStringLiteral(".TXT"));
-    QFile entrada;
     QString error;
     bool ok = QFileInfo(destino).absoluteDir().exists();
     QByteArray bytes;
-    if (ok) {
-        // What is read here goes to a folder the host and other users read: never a file
-        // that a link put at the rendering's name points to.
-        ok = AbreSinEnlace(entrada, origen, QIODevice::ReadOnly, &error);
-        if (ok) {
-            bytes = entrada.readAll();
-            // Every byte that was rendered, or no copy.
-            ok = entrada.error() == QFileDevice::NoError && bytes.size() == entrada.size();
-            if (!ok)
-                error = entrada.errorString();
-        }
-    }
+    // What is read here goes to a folder the host and other users read: never a file
+    // that a link put at the rendering's name points to. Every byte that was rendered, or
+    // no copy.
+    if (ok)
+        ok = LeeArchivoRegular(origen, bytes, &error);
     // Written aside, synced and renamed, so the host never reads half a receipt.
     if (ok)
         ok = EscribeArchivoEntero(destino, bytes, &error);

@@ -2,6 +2,7 @@
 
 #include "batch/startup/AvisosLote.h"
 #include "batch/startup/EstadoLote.h"
+#include "common/ArchivoRegular.h"
 #include "common/BaseCompartida.h"
 #include "common/Paths.h"
 #include "common/Profile.h"
@@ -12,6 +13,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
+
+#include <unistd.h>
 
 namespace zav::lote {
 
@@ -26,6 +31,24 @@ const QString kTituloConexion = QStringLiteral("Error de Conección");
 }
 
 bool EsSeparador(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
+
+// A work folder that another user replaced by a link ends the program before anything
+// is written, replaced or removed where the link points. A missing folder is left to the
+// step that needs it.
+void CompruebaCarpetaTrabajo(const QString& carpeta)
+{
+    QString razon;
+    const int fd = AbreCarpeta(ResolvePath(carpeta), &razon);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    if (errno == ENOENT)
+        return;
+    MsgBox(QStringLiteral("No se puede usar la carpeta de trabajo %1: %2.").arg(ResolvePath(carpeta), razon), 16,
+           QStringLiteral("Error de Configuración"));
+    FallaArranque(QStringLiteral("no se puede usar la carpeta de trabajo %1 (%2)").arg(ResolvePath(carpeta), razon));
+}
 
 } // namespace
 
@@ -88,7 +111,13 @@ LineaComandoLote TomaLineaComando(const QString& linea)
 void LeerConfigLote(ProgramaLote programa)
 {
     EstadoLote& l = Lote();
-    l.SysPath = LeeOpcion(QStringLiteral("SysPath"));
+    QString ilegible;
+    l.SysPath = LeeOpcion(QStringLiteral("SysPath"), &ilegible);
+    // A configuration that is there but cannot be read is not one without SysPath.
+    if (!ilegible.isEmpty()) {
+        MsgBox(TextoConfiguracionIlegible(ilegible), 16, QStringLiteral("Error de Configuración"));
+        FallaArranque(QStringLiteral("no se puede leer el archivo de configuración (%1)").arg(ilegible));
+    }
     // Every file the program writes lives under SysPath: without it nothing has a place.
     const QString carpeta = ResolvePath(l.SysPath);
     if (l.SysPath.isEmpty() || !QFileInfo(carpeta).isDir() || !QDir::setCurrent(carpeta)) {
@@ -107,6 +136,9 @@ void LeerConfigLote(ProgramaLote programa)
     // where it answers.
     l.RutaRpt = JoinPath(l.SysPath, QStringLiteral("RPT"));
     l.RutaTmp = JoinPath(l.SysPath, QStringLiteral("TMP"));
+    CompruebaCarpetaTrabajo(l.RutaTmp);
+    if (programa == ProgramaLote::Reporte)
+        CompruebaCarpetaTrabajo(l.RutaRpt);
     l.RutaBD = LeeOpcion(QStringLiteral("DBPath")) + LeeOpcion(QStringLiteral("DBName"));
     if (programa == ProgramaLote::Verificador)
         AbrirBaseVerificador();

@@ -3,6 +3,7 @@
 #include "batch/startup/ConfigLote.h"
 #include "batch/startup/EstadoLote.h"
 #include "common/ArchivoAtomico.h"
+#include "common/ArchivoRegular.h"
 #include "common/Cp1252.h"
 #include "common/Runtime.h"
 #include "platform/ui/Hourglass.h"
@@ -31,8 +32,9 @@ void EscribeSalida(const QString& texto)
     if (!gSalida)
         return;
     const QByteArray linea = ToCp1252(texto) + QByteArrayLiteral("\r\n");
-    if (!EscribeCompleto(*gSalida, linea.constData(), linea.size()))
-        throw RuntimeError(57, gSalida->errorString());
+    QString error;
+    if (!EscribeCompleto(*gSalida, linea.constData(), linea.size(), &error))
+        throw RuntimeError(57, error);
 }
 
 // The value between the position after a tag and its closer on the same line.
@@ -142,7 +144,6 @@ bool ImprimeArchivoReporte(const QString& archivo, const QString& destino)
     // The text file is written aside and takes its name only when whole: a rendering that
     // stops (a full disk, a line it cannot read) leaves the earlier one as it was.
     std::unique_ptr<ArchivoAtomico> salida;
-    QFile entrada;
     QFile* anterior = gSalida;
     bool resultado = true;
     try {
@@ -167,11 +168,10 @@ bool ImprimeArchivoReporte(const QString& archivo, const QString& destino)
             gSalida = anterior;
             return false;
         }
-        entrada.setFileName(origen);
-        if (!entrada.open(QIODevice::ReadOnly))
-            throw RuntimeError(75);
-        const QByteArray contenido = entrada.readAll();
-        entrada.close();
+        QByteArray contenido;
+        QString error;
+        if (!LeeArchivoRegular(origen, contenido, &error))
+            throw RuntimeError(75, error);
         for (const QString& linea : LineasCp1252(contenido)) {
             if (!linea.contains(QLatin1String("<!")))
                 ImprimeLineaReporte(linea);
@@ -187,7 +187,6 @@ bool ImprimeArchivoReporte(const QString& archivo, const QString& destino)
     } catch (const RuntimeError& e) {
         MensajeError(e);
         resultado = false;
-        entrada.close();
         if (salida)
             salida->Descarta();
         SetHourglass(false);

@@ -41,6 +41,7 @@ QString DaoError::StandardDescription(int number, const QString& arg)
         t = QStringLiteral("No se puede abrir la base de datos '|'. Puede que no sea una base de datos que la "
                            "aplicación reconozca, o que el archivo esté dañado.");
         break;
+    case err::InvalidFile: t = QStringLiteral("|"); break;
     case err::FileLocked:
         t = QStringLiteral("El motor de base de datos no puede abrir el archivo '|'. Otro usuario lo tiene abierto "
                            "en forma exclusiva, o usted no tiene permiso para ver sus datos.");

@@ -21,6 +21,9 @@ constexpr int NoTransaction = 3034;
 constexpr int DiskError = 3043;
 constexpr int InvalidPath = 3044;
 constexpr int CorruptDatabase = 3049;
+// A name the engine needs is taken by what is not a file it can use; the caller's
+// sentence says what.
+constexpr int InvalidFile = 3055;
 constexpr int FileLocked = 3051;
 constexpr int TooFewParameters = 3061;
 constexpr int SelectInExecute = 3065;

@@ -1,5 +1,7 @@
 #include "platform/process/InstanciaUnica.h"
 
+#include "common/RazonSistema.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -73,7 +75,7 @@ QString PorQueNoSeEscribe(const QString& ruta)
             numero = errno;
         ::unlink(prueba.constData());
     }
-    return QString::fromLocal8Bit(std::strerror(numero != 0 ? numero : EIO));
+    return zav::RazonSistema(numero != 0 ? numero : EIO);
 }
 } // namespace
 

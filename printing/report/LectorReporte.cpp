@@ -1,4 +1,5 @@
 #include "printing/report/LectorReporte.h"
+#include "common/ArchivoRegular.h"
 
 #include "common/Cp1252.h"
 #include "common/Runtime.h"
@@ -190,11 +191,9 @@ std::vector<Registro> LeeReporte(const QByteArray& contenido)
 
 bool LeeArchivoReporte(const QString& ruta, std::vector<Registro>& registros)
 {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray contenido = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    // RPT is shared: only a regular file of its own is read there.
+    QByteArray contenido;
+    if (!zav::LeeArchivoRegular(ruta, contenido))
         return false;
     registros = LeeReporte(contenido);
     return true;
@@ -202,11 +201,11 @@ bool LeeArchivoReporte(const QString& ruta, std::vector<Registro>& registros)
 
 int NumeroHojas(const QString& ruta)
 {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray contenido;
+    if (!zav::LeeArchivoRegular(ruta, contenido))
         return 0;
     static const QLatin1StringView apertura("<!nHojas!>");
-    for (const QString& l : Lineas(f.readAll())) {
+    for (const QString& l : Lineas(contenido)) {
         if (!l.contains(apertura))
             continue;
         // From the 11th character, the closing tag searched from the 10th.

@@ -1,5 +1,6 @@
 #include "printing/report/RegistraSpool.h"
 
+#include "common/ArchivoRegular.h"
 #include "common/Clock.h"
 #include "common/Paths.h"
 #include "common/Runtime.h"
@@ -7,6 +8,8 @@
 #include "platform/db/Transaccion.h"
 
 #include <QFile>
+
+#include <sys/stat.h>
 
 namespace rpt {
 
@@ -23,6 +26,27 @@ qint64 maximo(dao::Database& db, const QString& sql, const dao::Params& params)
     }
     rs->Close();
     return n;
+}
+
+// How many taken names in a row are passed over before the registration gives up.
+constexpr int kMaxOcupados = 1000;
+
+// The name of the first number from `desde` on that is free in the folder, whatever the
+// case of what holds a name (a file left there, a link another user keeps there): the file
+// is written under a name nobody else has, and the row names that file.
+void nombreLibre(const QString& carpeta, qint64 desde, ArchivoSpool& s)
+{
+    for (qint64 numero = desde; numero < desde + kMaxOcupados; ++numero) {
+        s.Nombre = zav::Format(static_cast<double>(numero), QStringLiteral("00000000")) + QStringLiteral(".PRN");
+        s.Ruta = zav::ResolvePath(zav::JoinPath(carpeta, s.Nombre));
+        struct stat st {};
+        if (::lstat(QFile::encodeName(s.Ruta).constData(), &st) != 0)
+            return;
+    }
+    throw zav::RuntimeError(75, QStringLiteral("los nombres de reporte del %1 al %2 de la carpeta %3 están ocupados")
+                                    .arg(desde)
+                                    .arg(desde + kMaxOcupados - 1)
+                                    .arg(carpeta));
 }
 
 // Where the attempt failed: a busy database before anything was written may be tried again.
@@ -49,8 +73,7 @@ ArchivoSpool registra(dao::Database& db, const QString& carpeta, const QString& 
                            " WHERE substr(Archivo, 1, 8) GLOB"
                            " '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]'"),
             {});
-        s.Nombre = zav::Format(static_cast<double>(archivo + 1), QStringLiteral("00000000")) + QStringLiteral(".PRN");
-        s.Ruta = zav::ResolvePath(zav::JoinPath(carpeta, s.Nombre));
+        nombreLibre(carpeta, archivo + 1, s);
 
         // The file first, whole under its own name; the row that names it after.
         intento.escrito = true;
@@ -75,7 +98,7 @@ ArchivoSpool registra(dao::Database& db, const QString& carpeta, const QString& 
         // Rolled back by now. A file without its row is nobody's: the next registration
         // takes its number again.
         if (intento.escrito)
-            QFile::remove(s.Ruta);
+            zav::BorraArchivo(s.Ruta);
         throw;
     }
 }

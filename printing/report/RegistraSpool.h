@@ -21,8 +21,10 @@ struct ArchivoSpool {
 
 // Writes a new report file of codRep and stores its SPOOL row: the next Secuencia of the
 // code ("000000"), the next file number over the whole table ("00000000.PRN"), the current
-// date and time, usuario, tipDoc and docId as given (the columns convert them). In one
-// write transaction the number is drawn, escribe writes the file of that name whole (it
+// date and time, usuario, tipDoc and docId as given (the columns convert them); a file
+// number whose name the folder already holds, in any case (a file or a link someone left
+// there), is passed over for the next free one. In one write transaction the number is
+// drawn, escribe writes the file of that name whole (it
 // must raise when it cannot; ArchivoReporte and ArchivoAtomico write under a temporary
 // name and rename), and only then the row is stored and committed; so two programs never
 // draw the same name, and a row never names a file that is missing or cut. On any failure

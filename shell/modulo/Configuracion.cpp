@@ -14,6 +14,14 @@
 void LeerConfiguracion()
 {
     AppState& a = App();
+    // A file that is there but cannot be read (a named pipe, a chain of links that loops)
+    // is said for what it is.
+    QString ilegible;
+    a.gSysPath = zav::LeeOpcion(QStringLiteral("SysPath"), &ilegible);
+    if (!ilegible.isEmpty()) {
+        zav::MsgBox(zav::TextoConfiguracionIlegible(ilegible), 16, QStringLiteral("Error de Configuración"));
+        zav::TerminaPrograma(1);
+    }
     // Without the file every key reads empty: say which file was looked for, and where.
     const QString ini = zav::ProfilePath(QStringLiteral("KZ000.INI"));
     if (!QFileInfo(ini).isFile()) {
@@ -22,7 +30,6 @@ void LeerConfiguracion()
                     16, QStringLiteral("Error de Configuración"));
         zav::TerminaPrograma(1);
     }
-    a.gSysPath = zav::LeeOpcion(QStringLiteral("SysPath"));
     const QString carpeta = zav::ResolvePath(a.gSysPath);
     // Every work file lives under SysPath: without it nothing the module writes has a place.
     if (a.gSysPath.isEmpty() || !QFileInfo(carpeta).isDir() || !QDir::setCurrent(carpeta)) {

@@ -1,6 +1,8 @@
 // A file replaced whole: what is left after a failure, the replaced file's mode, and the
 // temporary files a killed writer leaves.
 #include "common/ArchivoAtomico.h"
+#include "common/RazonSistema.h"
+#include "tests/common/CarpetaPrueba.h"
 
 #include "tests/support/LimiteArchivos.h"
 
@@ -24,28 +26,15 @@ using namespace zav;
 
 namespace {
 
-QString Razon(int numero) { return QString::fromLocal8Bit(std::strerror(numero)); }
+QString Razon(int numero) { return RazonSistema(numero); }
 
-class ArchivoAtomicoTest : public ::testing::Test {
+class ArchivoAtomicoTest : public CarpetaPrueba {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
-
-    QString ruta(const QString& nombre = QStringLiteral("00000001.PRN")) const { return dir_.filePath(nombre); }
+    QString ruta(const QString& nombre = QStringLiteral("00000001.PRN")) const { return CarpetaPrueba::ruta(nombre); }
     QStringList archivos() const
     {
         return QDir(dir_.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                                           QDir::Name);
-    }
-    static void pon(const QString& ruta, const QByteArray& bytes)
-    {
-        QFile f(ruta);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
-    static QByteArray lee(const QString& ruta)
-    {
-        QFile f(ruta);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no existe>");
     }
     static mode_t modo(const QString& ruta)
     {
@@ -53,8 +42,6 @@ protected:
         EXPECT_EQ(::stat(QFile::encodeName(ruta).constData(), &st), 0);
         return st.st_mode & 07777;
     }
-
-    QTemporaryDir dir_;
 };
 
 // The writer still holds its object after the failure: its temporary file is gone at

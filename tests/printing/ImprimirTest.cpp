@@ -3,6 +3,7 @@
 #include "tests/printing/ImpresionFixture.h"
 
 #include "common/Paths.h"
+#include "common/RazonSistema.h"
 #include "platform/hostsuite/BarradeEstadoZAV.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ModalRunner.h"
@@ -456,22 +457,20 @@ INSTANTIATE_TEST_SUITE_P(Tablas, ImprimirConFallo,
                          ::testing::Values(Fallo{"DROP TABLE SPOOL", 0}, Fallo{"DROP TABLE SPOOL", 1},
                                            Fallo{"DROP TABLE DET", 0}, Fallo{"DROP TABLE DET", 1}));
 
-// The report file cannot be written (a folder holds the name its row would get, or the
-// disk fills up): the message, and no SPOOL row, no file, no temporary file; the dialog
-// stays. Once the file can be written, its row and its whole file go in together.
+// The report file cannot be written (the report folder is missing, or the disk fills
+// up): the message, and no SPOOL row, no file, no temporary file; the dialog stays. Once
+// the file can be written, its row and its whole file go in together.
 TEST_F(Imprimir, AReportThatCannotBeWrittenIsNotRegistered)
 {
     const QString nombre = QStringLiteral("00000001.PRN");
-    const QString estorbo = zav::JoinPath(App().gRutaRpt, nombre);
     const QByteArray esperado = lee(archivoPrueba(QStringLiteral("esperados/general_2014_perdidas.PRN")));
     for (int boton : {0, 1}) {
         for (const bool lleno : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "boton " << boton << (lleno ? " disco lleno" : " carpeta"));
+            SCOPED_TRACE(testing::Message() << "boton " << boton << (lleno ? " disco lleno" : " sin carpeta"));
             db().Execute(QStringLiteral("DELETE FROM SPOOL"), 0);
             QDir(App().gRutaRpt).removeRecursively();
-            ASSERT_TRUE(QDir().mkpath(App().gRutaRpt));
-            if (!lleno) {
-                ASSERT_TRUE(QDir().mkpath(estorbo));
+            if (lleno) {
+                ASSERT_TRUE(QDir().mkpath(App().gRutaRpt));
             }
             msgs_->Clear();
             auto d = Dialogo(false);
@@ -488,9 +487,9 @@ TEST_F(Imprimir, AReportThatCannotBeWrittenIsNotRegistered)
             // The runtime's text, and the system's reason.
             EXPECT_EQ(msgs_->Last().text,
                       lleno ? QStringLiteral("Error Técnico : ( 57) Error de entrada o salida en el dispositivo: ")
-                                  + QString::fromLocal8Bit(std::strerror(EFBIG)) + QLatin1Char('.')
-                            : QStringLiteral("Error Técnico : ( 75) Error de acceso a la ruta o al archivo: ")
-                                  + QString::fromLocal8Bit(std::strerror(EISDIR)) + QLatin1Char('.'));
+                                  + zav::RazonSistema(EFBIG) + QLatin1Char('.')
+                            : QStringLiteral("Error Técnico : ( 76) No se encuentra la ruta: ")
+                                  + zav::RazonSistema(ENOENT) + QLatin1Char('.'));
             EXPECT_EQ(msgs_->Last().title, QStringLiteral("Impresión"));
             EXPECT_EQ(FilasSpool(), 0);
             EXPECT_EQ(QDir(App().gRutaRpt).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -498,7 +497,7 @@ TEST_F(Imprimir, AReportThatCannotBeWrittenIsNotRegistered)
             EXPECT_EQ(finalizados_, 0);
             EXPECT_FALSE(zav::IsHourglass());
 
-            QDir(estorbo).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(App().gRutaRpt));
             msgs_->Clear();
             {
                 auto runner = Registra(a);

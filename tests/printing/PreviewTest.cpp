@@ -2,6 +2,7 @@
 // records, turning pages within a range, and the same records on the printer (a
 // recording one, and the PDF file that stands for the default printer).
 #include "common/Paths.h"
+#include "common/RazonSistema.h"
 #include "common/Runtime.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Impresora.h"
@@ -973,7 +974,7 @@ TEST_F(PreviewTest, APdfThatDoesNotFitSaysWhyAndLeavesNoCutFile)
         ASSERT_EQ(msgs_->Count(), 1);
         EXPECT_TRUE(msgs_->Last().text.startsWith(QStringLiteral("Error Técnico : ( 57) ")))
             << msgs_->Last().text.toStdString();
-        EXPECT_TRUE(msgs_->Last().text.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        EXPECT_TRUE(msgs_->Last().text.contains(zav::RazonSistema(EFBIG)))
             << msgs_->Last().text.toStdString();
         EXPECT_EQ(msgs_->Last().style, 16);
         EXPECT_EQ(msgs_->Last().title, QStringLiteral("Impresión"));

@@ -2,6 +2,7 @@
 #include "tests/printing/ImpresionFixture.h"
 
 #include "common/Paths.h"
+#include "common/RazonSistema.h"
 #include "printing/ImpRep.h"
 #include "printing/report/LectorReporte.h"
 #include "tests/support/EnlacePlantado.h"
@@ -80,20 +81,21 @@ TEST_F(ReporteDeclaracion, ElMismoNombreDosVecesReemplazaElContenido)
 }
 
 // The report folder is shared by the users of the machine and the next file name can be
-// told in advance: a link another user planted there is replaced by the report, and what
-// it points to is not written.
+// told in advance: a link another user planted there is left alone, the report takes the
+// next free name, and what the link points to is not written.
 TEST_F(ReporteDeclaracion, UnEnlaceConElNombreDelReporteNoSeSigue)
 {
     QTemporaryDir otra;
     ASSERT_TRUE(otra.isValid());
     const QString propio = otra.filePath(QStringLiteral("notas.txt"));
-    const QString reporte = zav::JoinPath(App().gRutaRpt, QStringLiteral("00000001.PRN"));
-    ASSERT_TRUE(PlantaEnlace(reporte, propio, "notas propias\n"));
+    const QString enlace = zav::JoinPath(App().gRutaRpt, QStringLiteral("00000001.PRN"));
+    ASSERT_TRUE(PlantaEnlace(enlace, propio, "notas propias\n"));
     cargaDeclaracion(QStringLiteral("agrario_2012_sistema_a.txt"));
-    ASSERT_EQ(GeneraReporteDeclaracion(), QStringLiteral("00000001.PRN"));
+    ASSERT_EQ(GeneraReporteDeclaracion(), QStringLiteral("00000002.PRN"));
     EXPECT_TRUE(lee(propio) == "notas propias\n") << "written through: " << lee(propio).left(80).toStdString();
-    EXPECT_FALSE(QFileInfo(reporte).isSymLink());
-    EXPECT_EQ(lee(reporte), lee(archivoPrueba(QStringLiteral("esperados/agrario_2012_sistema_a.PRN"))));
+    EXPECT_TRUE(QFileInfo(enlace).isSymLink());
+    EXPECT_EQ(lee(zav::JoinPath(App().gRutaRpt, QStringLiteral("00000002.PRN"))),
+              lee(archivoPrueba(QStringLiteral("esperados/agrario_2012_sistema_a.PRN"))));
     EXPECT_EQ(msgs_->Count(), 0);
 }
 
@@ -108,7 +110,7 @@ TEST_F(ReporteDeclaracion, UnFalloSeAvisaYNoSeDaPorEscrito)
     ASSERT_EQ(msgs_->Count(), 1);
     // The runtime's text, and the system's reason.
     EXPECT_EQ(msgs_->Last().text, QStringLiteral("Error Técnico : ( 76) No se encuentra la ruta: ")
-                                      + QString::fromLocal8Bit(std::strerror(ENOENT)) + QLatin1Char('.'));
+                                      + zav::RazonSistema(ENOENT) + QLatin1Char('.'));
     EXPECT_EQ(msgs_->Last().style, 16);
     EXPECT_EQ(msgs_->Last().title, QStringLiteral("Impresión"));
     EXPECT_FALSE(zav::IsHourglass());

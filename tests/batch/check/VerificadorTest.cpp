@@ -399,7 +399,7 @@ TEST(VerificadorReal, EveryOutcomeIsDistinctInStatusFilesAndMessage)
              return Nada();
          },
          mayo, kEnvioSinVerificar, "<carpeta>", true,
-         {kValidacion, kNoVerificada + QStringLiteral("no se pudo crear el reporte %1") + kMarca}},
+         {kValidacion, kNoVerificada + QStringLiteral("no se pudo crear el reporte %1 (es una carpeta)") + kMarca}},
         {"an amount that no number can be: the check cannot judge it",
          [&](EntornoLote&, TestDb& db) {
              casilla(db, "473", "1E999");
@@ -713,7 +713,7 @@ TEST(VerificadorReal, AReportOrAMarkerThatCannotTakeItsNameIsSaid)
     const Caso casos[] = {
         {"a rule failed, its report cannot be written", "201306", ".ERR", kEnvioSinVerificar, nullptr, true,
          {QStringLiteral("16|Validación|Error en la validación de las casillas"),
-          kNoVerificada + QStringLiteral("no se pudo grabar el reporte %1 (Input/output error). Se grabó la marca de "
+          kNoVerificada + QStringLiteral("no se pudo grabar el reporte %1 (error de entrada o salida del disco). Se grabó la marca de "
                                          "error en el archivo %2")}},
         {"a rule failed, its marker cannot be written", "201306", ".TXT", kEnvioSinVerificar, "junio2013.ERR", false,
          {QStringLiteral("16|Error en la información a enviar|Existen datos inconsistentes en la información a "

@@ -67,20 +67,23 @@ protected:
     }
 
     // The real program, started as the host starts it, with room for files of `limite`
-    // bytes at most: its status (-1 when it did not end by itself), its standard error and
+    // bytes at most and the environment's variables: its status (-1 when it did not end by itself), its standard error and
     // its message boxes ("style|title|text").
     struct Corrida {
         int status = -1;
         QString error;
         QStringList mensajes;
     };
-    Corrida Programa(const QString& linea, rlim_t limite = RLIM_INFINITY)
+    Corrida Programa(const QString& linea, rlim_t limite = RLIM_INFINITY,
+                     const QList<std::pair<QString, QString>>& variables = {})
     {
         const QString log = entorno_.Ruta(QStringLiteral("msgbox.log"));
         QFile::remove(log);
         QProcess rep;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ZAV_MSGBOX_LOG"), log);
+        for (const auto& [nombre, valor] : variables)
+            env.insert(nombre, valor);
         rep.setProcessEnvironment(env);
         if (limite != RLIM_INFINITY)
             LimitaArchivosDe(rep, limite);
@@ -568,15 +571,16 @@ TEST_F(Constancia, RealProgramReportsATraceItCouldNotAppend)
     EXPECT_TRUE(LeeArchivo(host_ + QStringLiteral("RPT/00000001.PRN")).contains(QStringLiteral("COMERCIAL ANDINA")));
 }
 
-// The report file the registration names cannot be written (a folder holds its name):
+// The report file the registration names cannot be written (the disk fails under it):
 // the real program registers no row for it and says so; once it can be written, the row
 // and its whole file go in together.
 TEST_F(Constancia, RealProgramRegistersNoReportFileItCouldNotWrite)
 {
     Cabecera(6, QStringLiteral("20100070970"), QStringLiteral("201305"));
     const QString estorbo = host_ + QStringLiteral("RPT/00000001.PRN");
-    ASSERT_TRUE(QDir().mkpath(estorbo));
-    const Corrida c = Programa(QStringLiteral("0620100070970    0947201305000012345"));
+    const Corrida c = Programa(QStringLiteral("0620100070970    0947201305000012345"), RLIM_INFINITY,
+                              {{QStringLiteral("LD_PRELOAD"), QStringLiteral(INYECTA_FALLAS)},
+                               {QStringLiteral("ZAV_FALLA_FSYNC"), QStringLiteral("/RPT/00000001.PRN")}});
     EXPECT_EQ(c.status, 1);
     EXPECT_TRUE(c.error.contains(QStringLiteral("00000001.PRN"))) << c.error.toStdString();
     EXPECT_TRUE(Spool().isEmpty());
@@ -584,7 +588,7 @@ TEST_F(Constancia, RealProgramRegistersNoReportFileItCouldNotWrite)
         EXPECT_FALSE(f.contains(QLatin1String(".~"))) << f.toStdString();
     EXPECT_FALSE(QFileInfo::exists(host_ + QStringLiteral("TMP/0947201305000012345.TXT")));
 
-    ASSERT_TRUE(QDir(estorbo).removeRecursively());
+    EXPECT_FALSE(QFileInfo::exists(estorbo));
     EXPECT_EQ(Programa(QStringLiteral("0620100070970    0947201305000012345")).status, 0);
     EXPECT_EQ(Bytes(host_ + QStringLiteral("TMP/0947201305000012345.TXT")), ConstanciaDeHoy());
     ASSERT_EQ(Spool().size(), 1);

@@ -24,6 +24,7 @@
 #include "common/Cp1252.h"
 #include "common/Runtime.h"
 #include "tests/support/EnlacePlantado.h"
+#include "tests/support/LimiteArchivos.h"
 
 #include <climits>
 #include <functional>
@@ -1025,21 +1026,44 @@ TEST_F(Validacion, TheListWindowShowsAndPrintsTheListOfItsOwnCheck)
     EXPECT_EQ(Lineas(Mens()).join(QLatin1Char('\n')) + QLatin1Char('\n'), listaB);
 }
 
-// A list file that cannot be written is reported; Validar shows nothing else.
+// A list file that cannot be written is reported with its reason (a folder in its place, a
+// full disk); Validar shows nothing else.
 TEST_F(Validacion, AListFileThatCannotBeWrittenIsReported)
 {
     Frm947& f = Completa();
     f.TxtTelefono->SetText(QStringLiteral("123"));
-    ASSERT_TRUE(QDir().mkpath(App().gSysPath + QStringLiteral("Mens.txt")));
-    zav::ModalRunnerScope runner([](QDialog&) { return 0; });
-    f.CmdValidar_Click();
-    EXPECT_TRUE(runner.Ran().isEmpty());
-    ASSERT_EQ(msgs_->Count(), 1);
-    EXPECT_EQ(msgs_->Last().text.toStdString(),
-              (QStringLiteral("No se puede crear el archivo ") + App().gSysPath + QStringLiteral("Mens.txt")).toStdString());
-    EXPECT_EQ(msgs_->Last().style, 16);
-    EXPECT_EQ(App().gAccion, 0);
-    EXPECT_FALSE(zav::IsHourglass());
+    const QString mens = App().gSysPath + QStringLiteral("Mens.txt");
+    const struct {
+        const char* razon;
+        std::function<void()> valida;
+    } casos[] = {
+        {"es una carpeta",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(mens));
+             f.CmdValidar_Click();
+             ASSERT_TRUE(QDir().rmdir(mens));
+         }},
+        {"el archivo supera el tamaño máximo permitido",
+         [&] {
+             LimiteArchivos lleno(0);
+             f.CmdValidar_Click();
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.razon);
+        msgs_->Clear();
+        zav::ModalRunnerScope runner([](QDialog&) { return 0; });
+        c.valida();
+        EXPECT_TRUE(runner.Ran().isEmpty());
+        ASSERT_EQ(msgs_->Count(), 1);
+        EXPECT_EQ(msgs_->Last().text.toStdString(),
+                  (QStringLiteral("No se puede crear el archivo ") + mens + QStringLiteral(" (") +
+                   QString::fromUtf8(c.razon) + QLatin1Char(')'))
+                      .toStdString());
+        EXPECT_EQ(msgs_->Last().style, 16);
+        EXPECT_EQ(App().gAccion, 0);
+        EXPECT_FALSE(zav::IsHourglass());
+    }
 }
 
 // ---- completeness --------------------------------------------------------------------------------

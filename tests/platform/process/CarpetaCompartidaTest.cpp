@@ -1,6 +1,7 @@
 // The real programs in a host folder that the users of one machine share: a link another
 // user planted under a name a program writes, two copies of a program started together.
 #include "tests/platform/process/HostPrueba.h"
+#include "common/ArchivoAtomico.h"
 #include "tests/support/EnlacePlantado.h"
 
 #include <QFileInfo>
@@ -41,19 +42,21 @@ protected:
     }
 };
 
+// A link at the next report number's name is passed over for the next free number.
 TEST_F(CarpetaCompartida, TheReceiptNeverWritesThroughALinkPlantedAtItsNames)
 {
-    const QStringList nombres{QStringLiteral("RPT/00000001.PRN"), QStringLiteral("RPT/0947201305000012345.PRN"),
-                              QStringLiteral("RPT/0947201305000012345.txt"),
+    const QStringList nombres{QStringLiteral("RPT/0947201305000012345.PRN"), QStringLiteral("RPT/0947201305000012345.txt"),
                               QStringLiteral("TMP/0947201305000012345.TXT"), QStringLiteral("Trace.txt")};
     QStringList propios;
     for (const QString& n : nombres)
         propios << Enlace(n);
+    const QString propioSpool = Enlace(QStringLiteral("RPT/00000001.PRN"));
 
     const Salida rep = Corre(QStringLiteral(PROGRAMA_0947REP), {kLinea});
     EXPECT_EQ(rep.status, 0) << rep.err.toStdString();
     SinEscribirAtraves(nombres, propios);
-    EXPECT_TRUE(Lee(Host() + QStringLiteral("/RPT/00000001.PRN")).contains("CONSTANCIA DE PRESENTACION"));
+    EXPECT_EQ(Lee(propioSpool), Propio(QStringLiteral("RPT/00000001.PRN")));
+    EXPECT_TRUE(Lee(Host() + QStringLiteral("/RPT/00000002.PRN")).contains("CONSTANCIA DE PRESENTACION"));
     const QByteArray copia = Lee(Host() + QStringLiteral("/TMP/0947201305000012345.TXT"));
     EXPECT_TRUE(copia.startsWith("DOCUMENTO      : RUC  20100070970\r\n")) << copia.toStdString();
     EXPECT_EQ(copia, Lee(Host() + QStringLiteral("/RPT/0947201305000012345.txt")));
@@ -90,6 +93,57 @@ TEST_F(CarpetaCompartida, TheCheckNeverWritesThroughALinkPlantedAtItsNames)
     EXPECT_FALSE(QFileInfo::exists(Host() + QLatin1Char('/') + nombres[2]));
     EXPECT_TRUE(QFileInfo(windows + QStringLiteral("/KZ000.INI")).isSymLink());
     EXPECT_TRUE(Lee(config).contains("SystemDB=")) << Lee(config).toStdString();
+}
+
+// Another user wins the race for the name of a writer's temporary file and plants a link
+// there: the writer makes its temporary file under another name, never writes through the
+// link, and puts a file of its own (not the link) at the report's name.
+TEST_F(CarpetaCompartida, ALinkAtTheTemporaryFileIsNotWrittenThrough)
+{
+    const QString propio = tmp_.filePath(QStringLiteral("propios/notas.txt"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(propio).absolutePath()));
+    {
+        QFile f(propio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("notas propias\n") == 14);
+    }
+    Declaracion(QStringLiteral("201306"));   // fails the period rule: the report stays
+    env_.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(INYECTA_FALLAS));
+    env_.insert(QStringLiteral("ZAV_TEMPORAL"), QStringLiteral(".ERR.~zav"));
+    env_.insert(QStringLiteral("ZAV_TEMPORAL_ENLACE"), propio);
+    const Salida s = Corre(QStringLiteral(PROGRAMA_0947CNSINF), {QStringLiteral("0620100070970    0947201306000012345")});
+    EXPECT_EQ(s.status, 1) << s.err.toStdString();
+    EXPECT_EQ(Lee(propio), "notas propias\n");
+    const QString reporte = Host() + QStringLiteral("/TMP/062010007097009472013060.ERR");
+    EXPECT_FALSE(QFileInfo(reporte).isSymLink());
+    EXPECT_TRUE(Lee(reporte).contains("Resumen de Inconsistencias")) << Lee(reporte).toStdString();
+}
+
+// A program writes in TMP while another makes its temporary file there and has not yet
+// locked it: the first one's cleaning of killed writers' files must not take it, and the
+// second one's save goes through.
+TEST_F(CarpetaCompartida, ACleanerInAnotherProgramLeavesATemporaryFileBeingMade)
+{
+    Declaracion(QStringLiteral("201306"));
+    env_.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(INYECTA_FALLAS));
+    env_.insert(QStringLiteral("ZAV_TEMPORAL"), QStringLiteral(".ERR.~zav"));
+    env_.insert(QStringLiteral("ZAV_TEMPORAL_ESPERA"), QStringLiteral("1"));
+    auto p = Inicia(QStringLiteral(PROGRAMA_0947CNSINF), {QStringLiteral("0620100070970    0947201306000012345")});
+    p->setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    while (!err.contains("temporal hecho\n") && p->waitForReadyRead(30000))
+        err += p->readAllStandardError();
+    ASSERT_TRUE(err.contains("temporal hecho\n")) << err.toStdString();
+
+    // This test is the other program: its write in TMP cleans the folder first.
+    QString error;
+    EXPECT_TRUE(zav::EscribeArchivoEntero(Host() + QStringLiteral("/TMP/otro.TXT"), "otro\r\n", &error))
+        << error.toStdString();
+    p->write("x");
+    p->closeWriteChannel();
+    Salida s = Espera(*p);
+    s.err.prepend(QString::fromUtf8(err));
+    EXPECT_EQ(s.status, 1) << s.err.toStdString();
+    EXPECT_TRUE(Lee(Host() + QStringLiteral("/TMP/062010007097009472013060.ERR")).contains("Resumen de Inconsistencias"));
 }
 
 // Two copies started at the same moment, the first one slow between making its lock file

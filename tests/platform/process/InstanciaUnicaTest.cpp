@@ -1,4 +1,5 @@
 #include "platform/process/InstanciaUnica.h"
+#include "common/RazonSistema.h"
 #include "tests/support/LimiteArchivos.h"
 
 #include <QDir>
@@ -208,7 +209,7 @@ TEST_F(InstanciaUnicaTest, ALockThatCannotBeWrittenIsToldApart)
     {
         InstanciaUnica s(dir_.filePath(QStringLiteral("archivo/run")));
         EXPECT_EQ(s.Toma(QStringLiteral("0947REP")), InstanciaUnica::Resultado::NoSeEscribe);
-        EXPECT_EQ(s.Error(), QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+        EXPECT_EQ(s.Error(), zav::RazonSistema(ENOTDIR));
         EXPECT_FALSE(s.EstaTomada());
     }
     {
@@ -218,7 +219,7 @@ TEST_F(InstanciaUnicaTest, ALockThatCannotBeWrittenIsToldApart)
             LimiteArchivos lleno(0);
             EXPECT_EQ(s.Toma(QStringLiteral("0947REP")), InstanciaUnica::Resultado::NoSeEscribe);
         }
-        EXPECT_EQ(s.Error(), QString::fromLocal8Bit(std::strerror(EFBIG)));
+        EXPECT_EQ(s.Error(), zav::RazonSistema(EFBIG));
         EXPECT_FALSE(s.EstaTomada());
         EXPECT_EQ(QDir(folder()).entryList({QStringLiteral("0947REP*")}, QDir::Files | QDir::Hidden), QStringList{})
             << "nothing left behind";

@@ -59,7 +59,7 @@ TEST_F(TrasUnKill, ALockThatCannotBeWrittenIsSaidAsSuch)
         const Salida s = Corre(QString::fromUtf8(c.programa), {kLinea}, 0);
         EXPECT_EQ(s.status, c.status) << s.err.toStdString();
         EXPECT_TRUE(s.err.contains(kNoSeEscribe)) << s.err.toStdString();
-        EXPECT_TRUE(s.err.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << s.err.toStdString();
+        EXPECT_TRUE(s.err.contains(QStringLiteral("el archivo supera el tamaño máximo permitido"))) << s.err.toStdString();
         EXPECT_FALSE(s.err.contains(kOtraCopia)) << s.err.toStdString();
     }
     EXPECT_EQ(QDir(Run()).entryList(QDir::Files | QDir::Hidden), QStringList{});

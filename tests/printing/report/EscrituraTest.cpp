@@ -1,5 +1,6 @@
 // The record writers: one line per call, as the reader and the host expect them.
 #include "common/Runtime.h"
+#include "common/RazonSistema.h"
 #include "printing/report/ArchivoReporte.h"
 #include "tests/support/LimiteArchivos.h"
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-QString Razon(int numero) { return QString::fromLocal8Bit(std::strerror(numero)); }
+QString Razon(int numero) { return zav::RazonSistema(numero); }
 
 struct CasoEscritura {
     const char* nombre;

@@ -143,6 +143,8 @@ TEST_F(SpoolTest, CasosDeNumeracion)
     };
     for (const Caso& c : casos) {
         db_->Execute(QStringLiteral("DELETE FROM SPOOL"));
+        // The folder as the rows tell it: no file of an earlier case takes a name.
+        ASSERT_TRUE(QDir(rpt_).removeRecursively() && QDir().mkpath(rpt_));
         for (const auto& f : c.filas)
             fila(f[0], f[1], f[2]);
         const rpt::ArchivoSpool s = registra(c.codigo);
