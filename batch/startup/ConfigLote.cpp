@@ -45,8 +45,8 @@ void CompruebaCarpetaTrabajo(const QString& carpeta)
     }
     if (errno == ENOENT)
         return;
-    MsgBox(QStringLiteral("No se puede usar la carpeta de trabajo %1: %2.").arg(ResolvePath(carpeta), razon), 16,
-           QStringLiteral("Error de Configuración"));
+    Avisa(QStringLiteral("No se puede usar la carpeta de trabajo %1: %2.").arg(ResolvePath(carpeta), razon), 16,
+          QStringLiteral("Error de Configuración"));
     FallaArranque(QStringLiteral("no se puede usar la carpeta de trabajo %1 (%2)").arg(ResolvePath(carpeta), razon));
 }
 
@@ -115,7 +115,7 @@ void LeerConfigLote(ProgramaLote programa)
     l.SysPath = LeeOpcion(QStringLiteral("SysPath"), &ilegible);
     // A configuration that is there but cannot be read is not one without SysPath.
     if (!ilegible.isEmpty()) {
-        MsgBox(TextoConfiguracionIlegible(ilegible), 16, QStringLiteral("Error de Configuración"));
+        Avisa(TextoConfiguracionIlegible(ilegible), 16, QStringLiteral("Error de Configuración"));
         FallaArranque(QStringLiteral("no se puede leer el archivo de configuración (%1)").arg(ilegible));
     }
     // Every file the program writes lives under SysPath: without it nothing has a place.
