@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
@@ -57,6 +58,21 @@ void PressByAccessKey(QAbstractButton* b)
     if (b->focusPolicy() != Qt::NoFocus)
         b->setFocus(Qt::ShortcutFocusReason);
     b->animateClick();
+}
+
+// ---------------------------------------------------------------- modal windows
+
+int ExecModal(QDialog& dlg)
+{
+    QPointer<QWidget> ventana = QApplication::activeWindow();
+    if (!ventana && dlg.parentWidget())
+        ventana = dlg.parentWidget()->window();
+    const int r = dlg.exec();
+    // With no window manager nothing hands the activation back: until a click gave it, the
+    // keys would go nowhere and that click would reach the window as it is activated.
+    if (ventana && ventana != &dlg && ventana->isVisible() && !ventana->isActiveWindow())
+        ventana->activateWindow();
+    return r;
 }
 
 // ---------------------------------------------------------------- focus inside the window

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QDialog;
 class QKeyEvent;
 class QWidget;
 
@@ -24,6 +25,10 @@ QAbstractButton* ButtonOfAccessKey(const QWidget* window, const QKeySequence& ke
 
 // As an access key presses a button: the focus first, then the click.
 void PressByAccessKey(QAbstractButton* b);
+
+// Shows dlg modally (exec()); when it closes, the window it was shown over (the active
+// one, else its parent's) is active again, with its focus where it was.
+int ExecModal(QDialog& dlg);
 
 // True when GotFocus should run.
 bool GateFocusIn(QWidget* self);
