@@ -30,8 +30,10 @@ void PressByAccessKey(QAbstractButton* b);
 // one, else its parent's) is active again, with its focus where it was.
 int ExecModal(QDialog& dlg);
 
-// True when GotFocus should run.
-bool GateFocusIn(QWidget* self);
+// True when GotFocus should run: the focus was moved to the control, by the user or the
+// code. Not when it comes back to the control that had it, nor when the window, as it is
+// activated again, or a popup, as it closes, hands it to another one.
+bool GateFocusIn(QWidget* self, Qt::FocusReason reason);
 
 // True when LostFocus should run.
 bool GateFocusOut(QWidget* self, Qt::FocusReason reason);
