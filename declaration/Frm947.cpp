@@ -1287,6 +1287,10 @@ void Frm947::AbrirAnexo(int casilla)
     anexo.Casilla = casilla;
     anexo.Form_Load();
     zav::RunModal(anexo);
+    // Back from the annex the entry goes on: leaving the box takes the focus to the box
+    // after it.
+    if (focusWidget() == TxtValor[casilla])
+        FocoA(CasillaTrasAnexo(casilla));
 }
 
 void Frm947::VaciarPortapapeles()
