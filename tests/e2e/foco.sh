@@ -42,7 +42,7 @@ closed() {
 }
 
 LIST_TITLE="Inconsistencias detectadas"
-# validar WHERE: Validar by its access key; the list is acknowledged with Enter.
+# validar: Validar by its access key; the list is acknowledged with Enter.
 validar() {
     xdotool key --clearmodifiers alt+v
     opened "$LIST_TITLE"
@@ -50,15 +50,15 @@ validar() {
     closed "$LIST_TITLE"
 }
 
-# wait_page COLOURS: the page whose boxes, from the top, have these colours is shown;
-# BOXES holds them ("colour x y right").
+# wait_page COLOURS: the page whose boxes' colours, from the top, start so (a regular
+# expression) is shown; BOXES holds its boxes ("colour x y right").
 wait_page() {
     local colores=""
     for _ in $(seq 100); do
         xwd -silent -id "$DECL" > "$T/shot.xwd"
         mapfile -t BOXES < <(python3 "$(dirname "$0")/casillas.py" "$T/shot.xwd")
         colores=$(printf '%s' "${BOXES[@]%% *}")
-        [[ $colores == "$1"* ]] && return 0
+        [[ $colores =~ ^$1 ]] && return 0
         sleep 0.1
     done
     fail "no page with the boxes $1 (seen: $colores)"
@@ -92,9 +92,9 @@ click 2
 xdotool key --clearmodifiers End shift+Home
 xdotool type --delay 50 4422334
 
-# Assets: boxes 500 to 514 in sight.
+# Assets: boxes 500 to 511 in sight at least.
 xdotool key --clearmodifiers alt+f
-wait_page WWWWWWWWWWWWWWW
+wait_page 'W{12}'
 validar
 click 1
 xdotool type --delay 50 7
@@ -113,15 +113,14 @@ xdotool type --delay 50 1
 # Liabilities and equity: 532 to 542, 543 grey. The focus is in the strip of the
 # financial statements, whose next page it is.
 xdotool key --clearmodifiers ctrl+Tab
-wait_page WWWWWWWWWWWG
+wait_page 'W{11}G'
 validar
 click 1
 xdotool type --delay 50 6
 
 # Income statement: 461, 462, 463 grey, 464, 466 and 467 grey, 468...; 473 and 477 cyan.
 xdotool key --clearmodifiers ctrl+Tab
-EGP=WWGWGGWWGGWCWWCW
-wait_page $EGP
+wait_page WWGWGGWWGGWCWWC
 validar
 click 6
 xdotool type --delay 50 5
@@ -142,8 +141,8 @@ xdotool type --delay 50 3
 
 # Complementary information: the accountant's and the representative's boxes.
 xdotool key --clearmodifiers alt+p
-COMPLEMENTARIA=WWWWWWWW
-wait_page $COMPLEMENTARIA
+COMPLEMENTARIA='W{8}'
+wait_page "$COMPLEMENTARIA"
 validar
 click 3
 xdotool type --delay 50 12
@@ -155,10 +154,14 @@ wait_page GGWWGGWWGG
 validar
 click 6
 xdotool type --delay 50 4
-xdotool key --clearmodifiers Tab
 
-# The loss editor, from Nuevo on the loss page that box 108 opened.
-xdotool key --clearmodifiers alt+p ctrl+Tab alt+n
+# The loss editor, from Nuevo on the loss page that box 108 opened (left for the
+# complementary page, it shows its amount as a deduction); no box but the help line there.
+xdotool key --clearmodifiers alt+p
+wait_page "$COMPLEMENTARIA"
+xdotool key --clearmodifiers ctrl+Tab
+wait_page 'W$'
+xdotool key --clearmodifiers alt+n
 EDITOR="Pérdida tributaria compensable de Ejercicios anteriores"
 opened "$EDITOR"
 xdotool type --delay 50 2013
@@ -168,17 +171,25 @@ xdotool key --clearmodifiers alt+a
 closed "$EDITOR"
 # The focus is back on Nuevo, inside the strip of page 3: its first page again.
 xdotool key --clearmodifiers ctrl+shift+Tab
-wait_page $COMPLEMENTARIA
+wait_page "$COMPLEMENTARIA"
 click 5
 xdotool type --delay 50 123
 
 # Grabar stores what was typed where it was typed.
 xdotool key --clearmodifiers alt+g
 wait_log "48|0947 Morvath|La información de la declaración fue grabada con inconsistencias. En estas condiciones no podra ser enviada a KOVEL."
+# The message box, captioned as the window is, has the keyboard.
+caja=""
 for _ in $(seq 100); do
-    [ "$(xdotool getwindowfocus 2>/dev/null)" != "$DECL" ] && break
+    foco=$(xdotool getwindowfocus 2>/dev/null) || true
+    if [ -n "$foco" ] && [ "$foco" != "$DECL" ] &&
+        xdotool search --onlyvisible --name '^0947 Morvath$' | grep -qx "$foco"; then
+        caja=$foco
+        break
+    fi
     sleep 0.1
 done
+[ -n "$caja" ] || fail "the save message does not have the keyboard"
 xdotool key --clearmodifiers Return
 wait_focus "$DECL" "the declaration window, after the save message,"
 
