@@ -31,8 +31,8 @@ void PressByAccessKey(QAbstractButton* b);
 int ExecModal(QDialog& dlg);
 
 // True when GotFocus should run: the focus was moved to the control, by the user or the
-// code. Not when it comes back to the control that had it, nor when the window, as it is
-// activated again, or a popup, as it closes, hands it to another one.
+// code. Not when it comes back to the control that had it, nor when the window, activated
+// again, hands it on to the control because the one it had is hidden or disabled now.
 bool GateFocusIn(QWidget* self, Qt::FocusReason reason);
 
 // True when LostFocus should run.
