@@ -1051,9 +1051,12 @@ void Frm947::Cablear()
         if (CambioDelUsuario(SSTab3))
             Frm947_SSTab3_GotFocus();
     };
+    SSTab1->onGotFocus = [this] { Frm947_SSTab1_GotFocus(); };
+    SSTab2->onGotFocus = [this] { Frm947_SSTab2_GotFocus(); };
+    SSTab3->onGotFocus = [this] { Frm947_SSTab3_GotFocus(); };
+    SSTab4->onGotFocus = [this] { Frm947_SSTab4_GotFocus(); };
     for (QTabWidget* t : {SSTab1, SSTab2, SSTab3, SSTab4}) {
         t->tabBar()->setFocusPolicy(Qt::StrongFocus);
-        t->tabBar()->installEventFilter(this);
         TabsSinFlechas(t->tabBar());
     }
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int) { Frm947_VScroll1_Change(); });
@@ -1123,16 +1126,7 @@ void Frm947::CablearCasilla(int n, zav::TextBox* box)
 
 bool Frm947::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn) {
-        if (watched == SSTab1->tabBar())
-            Frm947_SSTab1_GotFocus();
-        else if (watched == SSTab2->tabBar())
-            Frm947_SSTab2_GotFocus();
-        else if (watched == SSTab3->tabBar())
-            Frm947_SSTab3_GotFocus();
-        else if (watched == SSTab4->tabBar())
-            Frm947_SSTab4_GotFocus();
-    } else if (event->type() == QEvent::MouseMove) {
+    if (event->type() == QEvent::MouseMove) {
         if (watched == Frame17) {
             Frm947_Frame17_MouseMove();
         } else {
@@ -1293,6 +1287,10 @@ void Frm947::AbrirAnexo(int casilla)
     anexo.Casilla = casilla;
     anexo.Form_Load();
     zav::RunModal(anexo);
+    // Back from the annex the entry goes on: leaving the box takes the focus to the box
+    // after it.
+    if (focusWidget() == TxtValor[casilla])
+        FocoA(CasillaTrasAnexo(casilla));
 }
 
 void Frm947::VaciarPortapapeles()

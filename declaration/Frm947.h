@@ -384,5 +384,6 @@ private:
     void SalirSinGrabar();
 
     bool mMostrada = false;        // the first show has run its activation
+    bool mFocoColocado = false;    // an activation has put the focus in its first field
     bool mActivarAlVolver = false; // another window of ours took the activation
 };

@@ -138,16 +138,23 @@ void Frm947::Frm947_Form_Activate()
     if (!mSesion.Modificado())
         ActualizaBarraEstado(NumDocumento, RazonSocial, a.gPeriodo, a.gFormulario);
     QCoreApplication::processEvents();
+    // The first activation puts the focus in the first field. Back from a dialog the focus
+    // stays where the user had it: that field may be on a page not shown, where the keys
+    // would go unseen.
+    const bool colocaFoco = !mFocoColocado;
+    mFocoColocado = true;
     if (Modo == 0) {
-        if (CmbRuc->Enabled())
+        if (colocaFoco && CmbRuc->Enabled())
             CmbRuc->setFocus();
         if (Left(CboBalance->Text(), 11) != QLatin1String("31 DE JULIO"))
             FrameSusPC->setVisible(false);
     } else if (Modo == 1) {
-        if (TxtTelefono->Enabled())
-            TxtTelefono->setFocus();
-        else if (a.gModoEnviadas && txtOrden->Enabled())
-            txtOrden->setFocus();   // the one field of a sent declaration
+        if (colocaFoco) {
+            if (TxtTelefono->Enabled())
+                TxtTelefono->setFocus();
+            else if (a.gModoEnviadas && txtOrden->Enabled())
+                txtOrden->setFocus();   // the one field of a sent declaration
+        }
         mOmitirValidacion = false;
     }
 }

@@ -656,6 +656,8 @@ QString revision::RehusoInicio(Frm947& f)
 
 bool Frm947::ValidaDeclaracion()
 {
+    // A check: what it writes into the window shows what the declaration holds.
+    const SesionDeclaracion::Muestra soloMuestra(mSesion);
     AppState& a = App();
     const QString T = (Modo == 0 ? RucDeLista() : Trim(Left(TxtNumRuc->Text(), 11)));
 

@@ -324,10 +324,8 @@ void CasillasModelo::TxtValor_LostFocus(int Index)
     PonTexto(Index, f.Texto);
     if (!enabled)
         return;
-    if (Index == 477)
-        V().FocoA(478);
-    else if (Index == 473)
-        V().FocoA(475);
+    if (const int siguiente = CasillaTrasAnexo(Index))
+        V().FocoA(siguiente);
 }
 
 void CasillasModelo::NavegarEnter(int Index, bool enviarTab)

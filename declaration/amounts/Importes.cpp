@@ -309,6 +309,11 @@ NavegacionEnter DestinoEnter(int casilla)
     }
 }
 
+int CasillaTrasAnexo(int casilla)
+{
+    return casilla == 477 ? 478 : casilla == 473 ? 475 : 0;
+}
+
 bool PerdidasDisponibles(const QString& texto108)
 {
     return std::fabs(ImporteTexto(texto108)) != 0 && !Trim(texto108).isEmpty();

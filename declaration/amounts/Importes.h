@@ -98,6 +98,10 @@ struct NavegacionEnter {
 };
 NavegacionEnter DestinoEnter(int casilla);
 
+// The box the focus goes on to from an annex's box, which never takes typing: 475 after
+// 473, 478 after 477; 0 for any other box.
+int CasillaTrasAnexo(int casilla);
+
 // The loss page of previous years is available for this text of box 108.
 bool PerdidasDisponibles(const QString& texto108);
 

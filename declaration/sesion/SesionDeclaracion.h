@@ -60,8 +60,26 @@ public:
 
     // ---- unsaved changes -------------------------------------------------------------------
     bool Modificado() const { return modificado_; }
-    // The user changed the declaration.
-    void Modifica() { modificado_ = true; }
+    // The user changed the declaration; nothing while the window only shows what it holds.
+    void Modifica()
+    {
+        if (!mostrando_)
+            modificado_ = true;
+    }
+    // While one lives the window shows what the declaration already holds (the check
+    // copying the representative's document type into its box): what it writes into the
+    // boxes is no change of the user's.
+    class Muestra {
+    public:
+        explicit Muestra(SesionDeclaracion& s) : s_(s), antes_(s.mostrando_) { s_.mostrando_ = true; }
+        ~Muestra() { s_.mostrando_ = antes_; }
+        Muestra(const Muestra&) = delete;
+        Muestra& operator=(const Muestra&) = delete;
+
+    private:
+        SesionDeclaracion& s_;
+        bool antes_;
+    };
     // The window shows the declaration as stored: loaded, or its order number registered
     // (or refused).
     void SinCambios() { modificado_ = false; }
@@ -148,6 +166,7 @@ private:
     QString periodo_;
     bool grabada_ = false;
     bool modificado_ = false;
+    bool mostrando_ = false;
     // The loss changes by the key they were made under: a change made for one taxpayer or
     // period never reaches another's rows.
     std::map<ClavePendiente, almacen::CambiosPerdidas> pendientes_;

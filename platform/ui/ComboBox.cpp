@@ -268,7 +268,7 @@ void ComboBox::keyPressEvent(QKeyEvent* e)
 void ComboBox::focusInEvent(QFocusEvent* e)
 {
     QComboBox::focusInEvent(e);
-    if (GateFocusIn(this) && onGotFocus)
+    if (GateFocusIn(this, e->reason()) && onGotFocus)
         onGotFocus();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
@@ -59,6 +60,21 @@ void PressByAccessKey(QAbstractButton* b)
     b->animateClick();
 }
 
+// ---------------------------------------------------------------- modal windows
+
+int ExecModal(QDialog& dlg)
+{
+    QPointer<QWidget> ventana = QApplication::activeWindow();
+    if (!ventana && dlg.parentWidget())
+        ventana = dlg.parentWidget()->window();
+    const int r = dlg.exec();
+    // With no window manager nothing hands the activation back: until a click gave it, the
+    // keys would go nowhere and that click would reach the window as it is activated.
+    if (ventana && ventana != &dlg && ventana->isVisible() && !ventana->isActiveWindow())
+        ventana->activateWindow();
+    return r;
+}
+
 // ---------------------------------------------------------------- focus inside the window
 
 namespace {
@@ -71,12 +87,38 @@ QHash<const QWidget*, QPointer<QWidget>>& Holders()
     return h;
 }
 
+// Per window: the widget that had its focus as the window was activated last. Qt gives
+// the focus back to it, or, when it is hidden or disabled by then, to the next control.
+QHash<const QWidget*, QPointer<QWidget>>& FocusOnActivation()
+{
+    static QHash<const QWidget*, QPointer<QWidget>> h;
+    return h;
+}
+
+class ActivationWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // Seen before the window's own handling, which may move the focus itself.
+        if (e->type() == QEvent::WindowActivate && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow())
+                FocusOnActivation()[w] = w->focusWidget();
+        }
+        return false;
+    }
+};
+
 void WatchFocus()
 {
     static bool watching = false;
     if (watching || !qApp)
         return;
     watching = true;
+    qApp->installEventFilter(new ActivationWatcher(qApp));
     // Focus that lands on a plain widget (a button, a tab bar) ends the holder's focus.
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
         if (!now)
@@ -95,13 +137,21 @@ void WatchFocus()
 
 } // namespace
 
-bool GateFocusIn(QWidget* self)
+bool GateFocusIn(QWidget* self, Qt::FocusReason reason)
 {
     WatchFocus();
     const QWidget* win = self->window();
     QPointer<QWidget> prev = Holders().value(win);
     if (prev == self)
         return false;   // back after a dialog or popup
+    if (reason == Qt::ActiveWindowFocusReason) {
+        // The window, activated, hands the focus to the widget it had then, which the user
+        // pressed or the code chose while the window was not active; or, that one being
+        // hidden or disabled now, to the next control, where nobody moved it.
+        const QPointer<QWidget> devuelto = FocusOnActivation().value(win);
+        if (devuelto && devuelto != self && !self->isAncestorOf(devuelto))
+            return false;
+    }
     Holders()[win] = nullptr;
     if (prev) {
         if (auto* c = dynamic_cast<detail::FocusClient*>(prev.data()))
@@ -117,6 +167,7 @@ bool GateFocusIn(QWidget* self)
 
 bool GateFocusOut(QWidget* self, Qt::FocusReason reason)
 {
+    WatchFocus();   // before the window is activated again
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return false;
     auto it = Holders().find(self->window());

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QDialog;
 class QKeyEvent;
 class QWidget;
 
@@ -25,8 +26,14 @@ QAbstractButton* ButtonOfAccessKey(const QWidget* window, const QKeySequence& ke
 // As an access key presses a button: the focus first, then the click.
 void PressByAccessKey(QAbstractButton* b);
 
-// True when GotFocus should run.
-bool GateFocusIn(QWidget* self);
+// Shows dlg modally (exec()); when it closes, the window it was shown over (the active
+// one, else its parent's) is active again, with its focus where it was.
+int ExecModal(QDialog& dlg);
+
+// True when GotFocus should run: the focus was moved to the control, by the user or the
+// code. Not when it comes back to the control that had it, nor when the window, activated
+// again, hands it on to the control because the one it had is hidden or disabled now.
+bool GateFocusIn(QWidget* self, Qt::FocusReason reason);
 
 // True when LostFocus should run.
 bool GateFocusOut(QWidget* self, Qt::FocusReason reason);

@@ -216,7 +216,7 @@ void EditBase::inputMethodEvent(QInputMethodEvent* e)
 void EditBase::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
-    if (GateFocusIn(this) && onGotFocus) {
+    if (GateFocusIn(this, e->reason()) && onGotFocus) {
         const QString before = text();
         onGotFocus();
         // A handler that rewrote the text (unformatting) keeps Tab's select-all.

@@ -1,5 +1,7 @@
 #include "platform/ui/ModalRunner.h"
 
+#include "platform/ui/ControlsInternal.h"
+
 #include <QDialog>
 
 namespace zav {
@@ -17,7 +19,7 @@ ModalRunnerScope::~ModalRunnerScope() { gRunner = previous_; }
 int RunModal(QDialog& dlg)
 {
     if (!gRunner)
-        return dlg.exec();
+        return detail::ExecModal(dlg);
     ModalRunnerScope* scope = gRunner;
     scope->ran_.append(dlg.objectName().isEmpty() ? QString::fromLatin1(dlg.metaObject()->className())
                                                   : dlg.objectName());

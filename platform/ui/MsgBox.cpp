@@ -1,5 +1,7 @@
 #include "platform/ui/MsgBox.h"
 
+#include "platform/ui/ControlsInternal.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -175,7 +177,7 @@ int MsgBox(const QString& text, int style, const QString& title)
         return DefaultAnswer(style);
     }
     auto box = BuildMessageBox(text, style, title, QApplication::activeWindow());
-    box->exec();
+    detail::ExecModal(*box);
     QAbstractButton* clicked = box->clickedButton();
     if (!clicked)
         return DefaultAnswer(style);

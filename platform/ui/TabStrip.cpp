@@ -3,6 +3,7 @@
 #include "platform/ui/ControlsInternal.h"
 
 #include <QAbstractButton>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QShortcutEvent>
@@ -11,6 +12,7 @@
 namespace zav {
 
 using detail::ButtonOfAccessKey;
+using detail::GateFocusIn;
 using detail::PageKeyStep;
 using detail::PressByAccessKey;
 
@@ -55,6 +57,13 @@ public:
     }
 
 protected:
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QTabBar::focusInEvent(e);
+        if (GateFocusIn(this, e->reason()) && strip_->onGotFocus)
+            strip_->onGotFocus();
+    }
+
     bool event(QEvent* e) override
     {
         switch (e->type()) {

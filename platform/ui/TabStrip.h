@@ -11,12 +11,14 @@ namespace zav {
 // strip (a strip with no other page to go to leaves these to the strip around it). Any
 // setCurrentIndex is the code's, also one made while the user's change is handled.
 // onClick runs on every page change, with the page shown before; while it runs for the
-// user's change UserChange() is true.
+// user's change UserChange() is true. onGotFocus runs when the focus is moved to the
+// strip's tabs, as for the other controls.
 class TabStrip : public QTabWidget {
 public:
     explicit TabStrip(QWidget* parent = nullptr);
 
     std::function<void(int previousTab)> onClick;
+    std::function<void()> onGotFocus;
     bool UserChange() const { return userChange_; }
 
 protected:

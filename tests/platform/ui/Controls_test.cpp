@@ -843,6 +843,85 @@ TEST(TabStrip, TellsTheUsersPageChangesFromTheCodes)
     EXPECT_EQ(interior->currentIndex(), 0);
 }
 
+// GotFocus of a strip's tabs, as of a box, runs when the focus is moved to them, by the
+// user or the code; not when the window, activated again, hands the focus on to them
+// because the field that had it is hidden now. A press on them, or a move by code, while
+// the window is not active is a move: the activation gives them the focus.
+TEST(TabStrip, GotFocusOnlyWhenTheFocusIsMovedToTheControl)
+{
+    QWidget win;
+    auto* lay = new QVBoxLayout(&win);
+    auto* strip = new TabStrip(&win);
+    auto* box = new TextBox(&win);
+    auto* btn = new QPushButton(QStringLiteral("Validar"), &win);
+    lay->addWidget(strip);
+    lay->addWidget(box);
+    lay->addWidget(btn);
+    auto* campo = new TextBox;
+    auto* pagina = new QWidget;
+    (new QVBoxLayout(pagina))->addWidget(campo);
+    strip->addTab(pagina, QStringLiteral("Uno"));
+    strip->addTab(new QWidget, QStringLiteral("Dos"));
+    QWidget* bar = strip->tabBar();
+    bar->setFocusPolicy(Qt::StrongFocus);
+    win.show();
+    QApplication::setActiveWindow(&win);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    Strings log;
+    strip->onGotFocus = [&] { log.push_back("got strip"); };
+    box->onGotFocus = [&] { log.push_back("got box"); };
+    const std::pair<QWidget*, std::string> controles[] = {{bar, "got strip"}, {box, "got box"}};
+
+    // Moved there by the user or the code.
+    for (Qt::FocusReason razon : {Qt::TabFocusReason, Qt::MouseFocusReason, Qt::ShortcutFocusReason,
+                                  Qt::OtherFocusReason}) {
+        for (const auto& [control, got] : controles) {
+            SCOPED_TRACE(got + " reason " + std::to_string(razon));
+            campo->setFocus();
+            log.clear();
+            control->setFocus(razon);
+            ASSERT_TRUE(control->hasFocus());
+            EXPECT_EQ(log, Strings{got});
+        }
+    }
+
+    // Over a dialog, as the window is activated again.
+    struct Caso {
+        const char* nombre;
+        std::function<void(QWidget* control)> entretanto;   // while the dialog is open
+        bool corre;
+    };
+    const Caso casos[] = {
+        {"the field that had the focus hidden",
+         [&](QWidget* control) {
+             QWidget::setTabOrder(campo, control);
+             campo->hide();
+         },
+         false},
+        {"moved by code", [](QWidget* control) { control->setFocus(); }, true},
+        {"pressed", [](QWidget* control) { QTest::mousePress(control, Qt::LeftButton, {}, QPoint(5, 5)); }, true},
+    };
+    for (const Caso& c : casos) {
+        for (const auto& [control, got] : controles) {
+            SCOPED_TRACE(std::string(c.nombre) + ": " + got);
+            campo->show();
+            campo->setFocus();
+            QDialog d(&win);
+            d.show();
+            QApplication::setActiveWindow(&d);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            log.clear();
+            c.entretanto(control);
+            d.close();
+            QApplication::setActiveWindow(&win);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+            QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(5, 5));
+            EXPECT_TRUE(control->hasFocus());
+            EXPECT_EQ(log, c.corre ? Strings{got} : Strings{});
+        }
+    }
+}
+
 // ---------------------------------------------------------------- combo box
 
 TEST_F(Ventana, ComboListIndexFromCodeOrUserClicksOncePerChange)
