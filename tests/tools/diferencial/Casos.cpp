@@ -104,17 +104,9 @@ double Uit(const Uits& uits, int anio)
 
 // ---- a declaration complete by every rule of its regime and year
 
-void Identificacion(Caso& c, Respuestas& r, Azar& a, int regimen)
+// The answers to the questions of a regime's own frame.
+void DetallesRegimen(const Caso& c, Respuestas& r, Azar& a, int regimen)
 {
-    if (!c.guardada)
-        r[QStringLiteral("ruc")] = c.ruc;
-    r[QStringLiteral("telefono")] =
-        a.Uno(std::vector<QString>{QStringLiteral("4234567"), QStringLiteral("4411223"), QStringLiteral("987654321"),
-                                   QStringLiteral("91234567"), QStringLiteral("9123456"), QStringLiteral("123456"),
-                                   QStringLiteral("014234567"), QString()});
-    r[QStringLiteral("renta")] = N(regimen);
-    if (regimen == 0 || regimen == 5)
-        r[QStringLiteral("persona")] = a.Prob(75) ? QStringLiteral("0") : QStringLiteral("1");
     if (regimen == 1) {
         const QDate primero(c.hoy.year(), 1, 1);
         r[QStringLiteral("f5136")] = Fecha(primero.addDays(a.Entre(0, static_cast<int>(primero.daysTo(c.hoy)))));
@@ -159,6 +151,20 @@ void Identificacion(Caso& c, Respuestas& r, Azar& a, int regimen)
         r[QStringLiteral("orden7842")] = QStringLiteral("%1").arg(a.Entre(1, 99999999), 8, 10, QLatin1Char('0'));
         r[Casilla(113)] = Importe(a.Entre(1, 50000), a);
     }
+}
+
+void Identificacion(Caso& c, Respuestas& r, Azar& a, int regimen)
+{
+    if (!c.guardada)
+        r[QStringLiteral("ruc")] = c.ruc;
+    r[QStringLiteral("telefono")] =
+        a.Uno(std::vector<QString>{QStringLiteral("4234567"), QStringLiteral("4411223"), QStringLiteral("987654321"),
+                                   QStringLiteral("91234567"), QStringLiteral("9123456"), QStringLiteral("123456"),
+                                   QStringLiteral("014234567"), QString()});
+    r[QStringLiteral("renta")] = N(regimen);
+    if (regimen == 0 || regimen == 5)
+        r[QStringLiteral("persona")] = a.Prob(75) ? QStringLiteral("0") : QStringLiteral("1");
+    DetallesRegimen(c, r, a, regimen);
     if (a.Prob(80)) {
         r[QStringLiteral("inicio")] = QStringLiteral("0");
         r[QStringLiteral("anterior")] = N(a.Entre(0, 1));
@@ -305,21 +311,31 @@ QString ComoTeclea(Azar& a)
                                       QStringLiteral("-"), QStringLiteral("  7")});
 }
 
+bool Regimen(const Respuestas& r, int regimen)
+{
+    const auto it = r.find(QStringLiteral("renta"));
+    return it != r.end() && it->second == QString::number(regimen);
+}
+
+// The regime chosen, with its own answers complete when it was another.
+void ConRegimen(const Caso& c, Respuestas& r, Azar& a, int regimen)
+{
+    if (Regimen(r, regimen))
+        return;
+    Pon(r, "renta", N(regimen));
+    DetallesRegimen(c, r, a, regimen);
+}
+
 struct Desliz {
     const char* nombre;
     bool (*aplica)(const Caso&, const Respuestas&);
     Cambio cambio;
+    bool cambiaElMundo = false;   // changes what is stored before the window opens
 };
 
 bool Siempre(const Caso&, const Respuestas&)
 {
     return true;
-}
-
-bool Regimen(const Respuestas& r, int regimen)
-{
-    const auto it = r.find(QStringLiteral("renta"));
-    return it != r.end() && it->second == QString::number(regimen);
 }
 
 const std::vector<Desliz>& Deslices()
@@ -342,44 +358,78 @@ const std::vector<Desliz>& Deslices()
          [](Caso&, Respuestas& r, Azar& a) {
              PonOQuita(r, a, "persona", {QStringLiteral("-"), QStringLiteral("0"), QStringLiteral("1")});
          }},
-        {"fecha-5136", [](const Caso&, const Respuestas& r) { return Regimen(r, 1); },
+        {"fecha-5136", Siempre,
          [](Caso& c, Respuestas& r, Azar& a) {
+             ConRegimen(c, r, a, 1);
              if (a.Prob(20))
                  Quita(r, {"f5136"});
              else
                  Pon(r, "f5136", FechaRara(c, a, QDate(c.hoy.year(), 1, 1)));
          }},
-        {"amazonia", [](const Caso&, const Respuestas& r) { return Regimen(r, 2); },
-         [](Caso&, Respuestas& r, Azar& a) {
+        {"amazonia", Siempre,
+         [](Caso& c, Respuestas& r, Azar& a) {
+             ConRegimen(c, r, a, 2);
              const std::vector<QString> sn = {QStringLiteral("-"), QStringLiteral("0"), QStringLiteral("1")};
-             const char* campos[] = {"ubicAmazonia", "leyAmazonia", "domFiscal", "zona"};
-             // One answer changed or left out, sometimes all of them.
-             const bool todas = a.Prob(30);
-             const int una = a.Entre(0, 4);
-             for (int i = 0; i < 4; ++i)
-                 if (todas || i == una)
-                     PonOQuita(r, a, campos[i], sn);
-             if (todas || una == 4)
-                 PonOQuita(r, a, "ubigeo",
-                           {QStringLiteral("-"), QString(), QStringLiteral(" "), QStringLiteral("160101")});
+             switch (a.Entre(0, 3)) {
+             case 0:
+                 // One answer changed or left out.
+                 PonOQuita(r, a, a.Uno(std::vector<const char*>{"ubicAmazonia", "leyAmazonia", "domFiscal", "zona"}), sn);
+                 break;
+             case 1:
+                 for (const char* campo : {"ubicAmazonia", "leyAmazonia", "domFiscal", "zona"})
+                     PonOQuita(r, a, campo, sn);
+                 break;
+             case 2:
+                 // A zone without its place code.
+                 Pon(r, "domFiscal", QStringLiteral("1"));
+                 if (Valor(r, "ubicAmazonia") != QLatin1String("1"))
+                     Pon(r, "leyAmazonia", QStringLiteral("1"));
+                 Pon(r, "zona", N(a.Entre(0, 1)));
+                 PonOQuita(r, a, "ubigeo", {QStringLiteral("-"), QString(), QStringLiteral(" ")});
+                 break;
+             default:
+                 Pon(r, "ubicAmazonia", QStringLiteral("0"));
+                 PonOQuita(r, a, "leyAmazonia", sn);
+                 break;
+             }
          }},
-        {"frontera", [](const Caso&, const Respuestas& r) { return Regimen(r, 3); },
-         [](Caso&, Respuestas& r, Azar& a) {
+        {"frontera", Siempre,
+         [](Caso& c, Respuestas& r, Azar& a) {
+             ConRegimen(c, r, a, 3);
              const std::vector<QString> sn = {QStringLiteral("-"), QStringLiteral("0"), QStringLiteral("1")};
-             PonOQuita(r, a, "actividad", sn);
-             PonOQuita(r, a, "frontera", sn);
-             PonOQuita(r, a, "ubigeo2", {QStringLiteral("-"), QString(), QStringLiteral(" "), QStringLiteral("230101")});
+             switch (a.Entre(0, 3)) {
+             case 0:
+                 Quita(r, {"actividad"});
+                 break;
+             case 1:
+                 Pon(r, "actividad", QStringLiteral("1"));
+                 Quita(r, {"frontera"});
+                 break;
+             case 2:
+                 // A frontier domicile without its place code.
+                 Pon(r, "actividad", QStringLiteral("1"));
+                 Pon(r, "frontera", QStringLiteral("1"));
+                 PonOQuita(r, a, "ubigeo2", {QStringLiteral("-"), QString(), QStringLiteral(" ")});
+                 break;
+             default:
+                 PonOQuita(r, a, "actividad", sn);
+                 PonOQuita(r, a, "frontera", sn);
+                 PonOQuita(r, a, "ubigeo2", {QStringLiteral("-"), QString(), QStringLiteral("230101")});
+                 break;
+             }
          }},
-        {"convenio", [](const Caso&, const Respuestas& r) { return Regimen(r, 4); },
-         [](Caso&, Respuestas& r, Azar& a) {
+        {"convenio", Siempre,
+         [](Caso& c, Respuestas& r, Azar& a) {
+             ConRegimen(c, r, a, 4);
              switch (a.Entre(0, 2)) {
              case 0:
                  Quita(r, {"convenio"});
                  break;
              case 1:
                  PonOQuita(r, a, "orden7842",
-                           {QStringLiteral("-"), QString(), QStringLiteral("1234567"), QStringLiteral(" 1234567"),
-                            QStringLiteral("123456789"), QStringLiteral("        "), QStringLiteral("00000000")});
+                           {QStringLiteral("-"), QString(), QString(), QStringLiteral("1234567"),
+                            QStringLiteral(" 1234567"), QStringLiteral("123456789"), QStringLiteral("        "),
+                            QStringLiteral("00000000")});
                  break;
              default:
                  Pon(r, "c113", ComoTeclea(a));
@@ -471,7 +521,7 @@ const std::vector<Desliz>& Deslices()
                  Pon(r, "perdidaEditor", a.Uno(std::vector<QString>{QStringLiteral("2011:4000"),
                                                                     QStringLiteral("2012:1,500"),
                                                                     QStringLiteral("1949:100")}));
-         }},
+         }, true},
         {"mype-limites", [](const Caso& c, const Respuestas&) { return c.anio >= 2013; },
          [](Caso& c, Respuestas& r, Azar& a) {
              if (a.Prob(70))
@@ -517,9 +567,16 @@ const std::vector<Desliz>& Deslices()
                  PonOQuita(r, a, "nombreRL", {QStringLiteral("-"), QString(), QStringLiteral(" ")});
          }},
         {"duplicada", [](const Caso& c, const Respuestas&) { return !c.guardada; },
-         [](Caso& c, Respuestas&, Azar&) { c.duplicada = true; }},
+         [](Caso& c, Respuestas&, Azar&) { c.duplicada = true; }, true},
         {"periodo-enero-junio", [](const Caso& c, const Respuestas&) { return c.guardada && c.anio >= 2013; },
-         [](Caso& c, Respuestas&, Azar& a) { c.mes = a.Prob(50) ? QStringLiteral("01") : QStringLiteral("06"); }},
+         [](Caso& c, Respuestas&, Azar& a) { c.mes = a.Prob(50) ? QStringLiteral("01") : QStringLiteral("06"); }, true},
+        {"alternativas-guardadas", [](const Caso& c, const Respuestas&) { return c.guardada; },
+         [](Caso& c, Respuestas&, Azar& a) {
+             // Both boxes of a pair stored: typed, the second would be refused.
+             const bool primeras = a.Prob(50);
+             c.filasRaras.emplace_back(primeras ? QStringLiteral("550") : QStringLiteral("552"), QStringLiteral("100"));
+             c.filasRaras.emplace_back(primeras ? QStringLiteral("551") : QStringLiteral("553"), QStringLiteral("100"));
+         }, true},
         {"filas-raras", [](const Caso& c, const Respuestas&) { return c.guardada; },
          [](Caso& c, Respuestas&, Azar& a) {
              const std::vector<std::pair<QString, QString>> raras = {
@@ -531,7 +588,7 @@ const std::vector<Desliz>& Deslices()
                  {QStringLiteral("804"), QStringLiteral("0")},   {QStringLiteral("611"), QStringLiteral("1")},
                  {QStringLiteral("613"), QStringLiteral("__/__/____")}};
              c.filasRaras.push_back(a.Uno(raras));
-         }},
+         }, true},
         {"rectifica", Siempre,
          [](Caso&, Respuestas& r, Azar& a) {
              PonOQuita(r, a, "rectifica", {QStringLiteral("-"), QStringLiteral("0"), QStringLiteral("1")});
@@ -607,8 +664,7 @@ Caso GeneraCaso(std::uint64_t semilla, std::uint64_t numero, const Uits& uits)
         Respuestas despues = r;
         std::vector<const Desliz*> posibles;
         for (const Desliz& d : deslices)
-            if (d.aplica(c, despues) && d.nombre != QLatin1String("duplicada") && d.nombre != QLatin1String("filas-raras")
-                && d.nombre != QLatin1String("periodo-enero-junio") && d.nombre != QLatin1String("108-perdidas"))
+            if (d.aplica(c, despues) && !d.cambiaElMundo)
                 posibles.push_back(&d);
         const Desliz* d = a.Uno(posibles);
         d->cambio(c, despues, a);
