@@ -303,6 +303,13 @@ QString FechaRara(const Caso& c, Azar& a, const QDate& limite)
     return a.Uno(v);
 }
 
+// An answer of two options (or of the first two): none, the first, the second.
+const std::vector<QString>& NingunaNoSi()
+{
+    static const std::vector<QString> v = {QStringLiteral("-"), QStringLiteral("0"), QStringLiteral("1")};
+    return v;
+}
+
 // How a user types a box that may be empty, blank, zero or an amount.
 QString ComoTeclea(Azar& a)
 {
@@ -356,7 +363,7 @@ const std::vector<Desliz>& Deslices()
          [](Caso&, Respuestas& r, Azar& a) { Pon(r, "renta", N(a.Entre(0, 5))); }},
         {"persona", Siempre,
          [](Caso&, Respuestas& r, Azar& a) {
-             PonOQuita(r, a, "persona", {QStringLiteral("-"), QStringLiteral("0"), QStringLiteral("1")});
+             PonOQuita(r, a, "persona", NingunaNoSi());
          }},
         {"fecha-5136", Siempre,
          [](Caso& c, Respuestas& r, Azar& a) {
@@ -369,7 +376,7 @@ const std::vector<Desliz>& Deslices()
         {"amazonia", Siempre,
          [](Caso& c, Respuestas& r, Azar& a) {
              ConRegimen(c, r, a, 2);
-             const std::vector<QString> sn = {QStringLiteral("-"), QStringLiteral("0"), QStringLiteral("1")};
+             const std::vector<QString>& sn = NingunaNoSi();
              switch (a.Entre(0, 3)) {
              case 0:
                  // One answer changed or left out.
@@ -396,7 +403,7 @@ const std::vector<Desliz>& Deslices()
         {"frontera", Siempre,
          [](Caso& c, Respuestas& r, Azar& a) {
              ConRegimen(c, r, a, 3);
-             const std::vector<QString> sn = {QStringLiteral("-"), QStringLiteral("0"), QStringLiteral("1")};
+             const std::vector<QString>& sn = NingunaNoSi();
              switch (a.Entre(0, 3)) {
              case 0:
                  Quita(r, {"actividad"});
@@ -438,7 +445,7 @@ const std::vector<Desliz>& Deslices()
          }},
         {"inicio", Siempre,
          [](Caso&, Respuestas& r, Azar& a) {
-             const std::vector<QString> sn = {QStringLiteral("-"), QStringLiteral("0"), QStringLiteral("1")};
+             const std::vector<QString>& sn = NingunaNoSi();
              PonOQuita(r, a, "inicio", sn);
              if (a.Prob(50))
                  PonOQuita(r, a, "anterior", sn);
@@ -447,7 +454,7 @@ const std::vector<Desliz>& Deslices()
          }},
         {"balance", Siempre,
          [](Caso&, Respuestas& r, Azar& a) {
-             PonOQuita(r, a, "balance", {QStringLiteral("-"), QStringLiteral("0"), QStringLiteral("1")});
+             PonOQuita(r, a, "balance", NingunaNoSi());
          }},
         {"suspension", [](const Caso& c, const Respuestas&) { return c.anio >= 2013; },
          [](Caso& c, Respuestas& r, Azar& a) {
@@ -591,7 +598,7 @@ const std::vector<Desliz>& Deslices()
          }, true},
         {"rectifica", Siempre,
          [](Caso&, Respuestas& r, Azar& a) {
-             PonOQuita(r, a, "rectifica", {QStringLiteral("-"), QStringLiteral("0"), QStringLiteral("1")});
+             PonOQuita(r, a, "rectifica", NingunaNoSi());
          }},
         {"nombres-largos", Siempre,
          [](Caso&, Respuestas& r, Azar& a) {
