@@ -51,6 +51,7 @@ settle() {
     xdotool key XF86Tools
     wait_for "the program with the keyboard did not get through the keys sent to it" \
         more_lines "$ZAV_SINCRO_LOG" "$before"
+    [ "$(lines "$ZAV_SINCRO_LOG")" -eq $((before + 1)) ] || fail "one question, more than one answer"
 }
 
 # keys KEY...: each key pressed where the keyboard is, once the program is done with the
