@@ -42,8 +42,7 @@ protected:
         const auto* tecla = static_cast<const QKeyEvent*>(e);
         if (tecla->key() != Qt::Key_Tools)
             return QObject::eventFilter(objeto, e);
-        // The shortcut check comes first, and alone when a modal window blocks the one
-        // with the keyboard; the press that follows it has the same time.
+        // The shortcut check comes before the press, with the same time: one answer a key.
         if (t != QEvent::KeyRelease && !tecla->isAutoRepeat() && tecla->timestamp() != ultima_) {
             ultima_ = tecla->timestamp();
             Ronda(0);
