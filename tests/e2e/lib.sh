@@ -155,14 +155,16 @@ db_file() {
     echo "$(grep -i '^DBPath=' "$ini" | cut -d= -f2- | tr -d '\r')$(grep -i '^DBName=' "$ini" | cut -d= -f2- | tr -d '\r')"
 }
 
-# start_kz947: the host window, then KZ947 and its main window; sets KZ (its pid) and
-# MAIN (the main window's id).
+# start_kz947: the host window, then KZ947 and its main window, which has the keyboard;
+# sets KZ (its pid) and MAIN (the main window's id). The window shows before the program
+# opens the database: only once it takes keys is the start done.
 start_kz947() {
     start "$BIN/integrador"
     wait_window "ZAV" >/dev/null
     start "$BIN/KZ947"
     KZ=$LAST
     MAIN=$(wait_window "0947 Morvath - v 1.6")
+    focus "$MAIN"
 }
 
 # menu MENU ITEM: from the main window, the menu of Alt+MENU, then its entry ITEM.
