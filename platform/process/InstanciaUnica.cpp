@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 #include <fcntl.h>
@@ -39,9 +38,11 @@ bool SinDueno(const QLockFile& bloqueo)
 // holds is stale, unless it is so young that its writer may not have locked it yet: a copy
 // starting this moment. Only an older one goes; the age is that of the file opened, not of
 // whatever holds the name by then.
-constexpr qint64 kSegundosCreandose = 5;
+constexpr qint64 kMsCreandose = 5000;
 
-bool QuitaSinDueno(const QString& ruta, const QLockFile& bloqueo)
+qint64 MsDesdeEpoca(const timespec& t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000; }
+
+bool QuitaSinDueno(const QString& ruta, const QLockFile& bloqueo, const std::function<QDateTime()>& reloj)
 {
     if (!SinDueno(bloqueo))
         return false;   // QLockFile's own rule: a live owner keeps it
@@ -52,7 +53,7 @@ bool QuitaSinDueno(const QString& ruta, const QLockFile& bloqueo)
     bool quitado = false;
     struct stat abierto {}, ahora {};
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &abierto) == 0
-        && std::llabs(qint64(std::time(nullptr)) - qint64(abierto.st_mtime)) > kSegundosCreandose
+        && std::llabs(reloj().toMSecsSinceEpoch() - MsDesdeEpoca(abierto.st_mtim)) > kMsCreandose
         && ::stat(nombre.constData(), &ahora) == 0 && abierto.st_dev == ahora.st_dev && abierto.st_ino == ahora.st_ino
         && SinDueno(bloqueo))
         quitado = ::unlink(nombre.constData()) == 0;
@@ -79,8 +80,9 @@ QString PorQueNoSeEscribe(const QString& ruta)
 }
 } // namespace
 
-InstanciaUnica::InstanciaUnica(const QString& carpeta)
+InstanciaUnica::InstanciaUnica(const QString& carpeta, std::function<QDateTime()> reloj)
     : carpeta_(carpeta.isEmpty() ? CarpetaPredeterminada() : carpeta)
+    , reloj_(reloj ? std::move(reloj) : [] { return QDateTime::currentDateTimeUtc(); })
 {
 }
 
@@ -113,7 +115,7 @@ InstanciaUnica::Resultado InstanciaUnica::Toma(const QString& programa)
     // process is gone is still recognised as stale and taken over.
     bloqueo->setStaleLockTime(0);
     bool tomado = bloqueo->tryLock(0);
-    if (!tomado && bloqueo->error() == QLockFile::LockFailedError && QuitaSinDueno(ruta, *bloqueo))
+    if (!tomado && bloqueo->error() == QLockFile::LockFailedError && QuitaSinDueno(ruta, *bloqueo, reloj_))
         tomado = bloqueo->tryLock(0);
     if (!tomado) {
         if (bloqueo->error() == QLockFile::LockFailedError)

@@ -4,8 +4,10 @@
 // taken over; so is one whose owner cannot be read (a process killed before it wrote it)
 // once no live process holds it and it is some seconds old: a younger one may be another
 // copy that is making it now.
+#include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QLockFile;
@@ -14,8 +16,9 @@ namespace zav {
 
 class InstanciaUnica {
 public:
-    // carpeta empty: the user's runtime folder, else the temporary folder.
-    explicit InstanciaUnica(const QString& carpeta = QString());
+    // carpeta empty: the user's runtime folder, else the temporary folder. reloj: the
+    // moment a lock's age is measured to (the system's clock when empty).
+    explicit InstanciaUnica(const QString& carpeta = QString(), std::function<QDateTime()> reloj = {});
     ~InstanciaUnica();
     InstanciaUnica(const InstanciaUnica&) = delete;
     InstanciaUnica& operator=(const InstanciaUnica&) = delete;
@@ -40,6 +43,7 @@ public:
 
 private:
     QString carpeta_;
+    std::function<QDateTime()> reloj_;
     QString programa_;   // the name whose lock this object holds
     QString error_;
     std::unique_ptr<QLockFile> bloqueo_;

@@ -16,7 +16,7 @@ titulo="Error en la información a enviar"
 # probe's own connection must not be that client before Qt's is made.
 Xvfb -displayfd 3 -terminate -nolisten tcp -screen 0 640x480x24 3> "$T/display" 2> /dev/null &
 PIDS+=($!)
-for _ in $(seq 100); do [ -s "$T/display" ] && break; sleep 0.1; done
+wait_for "the terminating X server did not start" test -s "$T/display"
 estado=0
 DISPLAY=:$(cat "$T/display") timeout 20 "$BIN/0947CNSINF" "0620100070970    0947201305000000000" 2> "$T/err" ||
     estado=$?
@@ -42,8 +42,7 @@ con_pantalla
 for respuesta in calla cierra helada; do
     start python3 "$(dirname "$0")/pantallamuda.py" ruta "$XDG_RUNTIME_DIR/wayland-$respuesta" "$respuesta" \
         > "$T/muda"
-    for _ in $(seq 100); do [ -s "$T/muda" ] && break; sleep 0.1; done
-    [ -s "$T/muda" ] || fail "no Wayland display wayland-$respuesta"
+    wait_for "no Wayland display wayland-$respuesta" test -s "$T/muda"
     export WAYLAND_DISPLAY=wayland-$respuesta
     con_pantalla
 done

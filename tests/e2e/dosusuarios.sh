@@ -37,28 +37,20 @@ print(r[0] if r else "")
 PY
 }
 
-# visible_of PID TITLE: the visible window of that process with exactly that caption.
-visible_of() {
-    local id
-    for _ in $(seq 100); do
-        id=$(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null | head -n1) || true
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    fail "no window of $1: $2"
+# visible_of PID TITLE: the shown window of that process with exactly that caption.
+find_of() {
+    local ids
+    ids=$(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null) || return 1
+    [ -n "$ids" ] && echo "${ids%%$'\n'*}"
 }
-gone_of() {
-    for _ in $(seq 50); do
-        [ -z "$(xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null)" ] && return 0
-        sleep 0.1
-    done
-    fail "window of $1 still open: $2"
-}
+visible_of() { wait_for "no window of $1: $2" find_of "$1" "$2" >/dev/null; find_of "$1" "$2"; }
+none_of() { ! find_of "$1" "$2" >/dev/null; }
+gone_of() { wait_for "window of $1 still open: $2" none_of "$1" "$2"; }
 # to WINDOW KEY...: the keys pressed in that window.
 to() {
     local w=$1
     shift
-    xdotool windowfocus --sync "$w"
+    focus "$w"
     keys "$@"
 }
 
@@ -79,25 +71,17 @@ MAINB=$(visible_of "$KZB" "0947 Morvath - v 1.6")
 # open_stored PID MAIN: Declaración > Modificar, the stored declaration opened; prints
 # the declaration window's id.
 open_stored() {
-    xdotool windowfocus --sync "$2" key --clearmodifiers alt+d
-    sleep 0.3
-    xdotool key --clearmodifiers m
-    local list
-    list=$(visible_of "$1" "Modificar Declaraciones")
-    sleep 0.5
-    to "$list" Return
+    to "$2" alt+d m
+    to "$(visible_of "$1" "Modificar Declaraciones")" Return
     visible_of "$1" "0947 Morvath"
 }
 # add_loss PID DECL YEAR AMOUNT: Nuevo on the loss page, the editor filled and accepted.
 add_loss() {
-    sleep 1
     to "$2" alt+p ctrl+Tab Tab Tab space
-    local ed
-    ed=$(visible_of "$1" "Pérdida tributaria compensable de Ejercicios anteriores")
-    sleep 0.5
-    xdotool windowfocus --sync "$ed" type --delay 50 "$3"
+    focus "$(visible_of "$1" "Pérdida tributaria compensable de Ejercicios anteriores")"
+    type_text "$3"
     keys Tab
-    xdotool type --delay 50 "$4"
+    type_text "$4"
     keys alt+a
     gone_of "$1" "Pérdida tributaria compensable de Ejercicios anteriores"
 }
@@ -110,17 +94,12 @@ add_loss "$KZA" "$DECLA" $((y - 2)) 700
 DECLB=$(open_stored "$KZB" "$MAINB")
 add_loss "$KZB" "$DECLB" $((y - 1)) 900
 # B saves by Salir, Yes.
-sleep 0.5
 to "$DECLB" alt+s
 ZAV_MSGBOX_LOG=$T/msgB.log wait_log "35|0947 Morvath|¿El formulario ha sido modificado, desea guardar los cambios?"
-sleep 0.3
-keys s
+answer "0947 Morvath" s "$DECLA" "$DECLB"
 # Saved (complete or with inconsistencies): its closing message.
-saved='^(64|48)\|0947 Morvath\|La información de la declaración fue grabada'
-for _ in $(seq 100); do grep -Eq "$saved" "$T/msgB.log" && break; sleep 0.1; done
-grep -Eq "$saved" "$T/msgB.log" || ZAV_MSGBOX_LOG=$T/msgB.log fail "B's declaration was not saved"
-sleep 0.3
-xdotool key --clearmodifiers Return
+ZAV_MSGBOX_LOG=$T/msgB.log wait_log_like '^(64|48)\|0947 Morvath\|La información de la declaración fue grabada'
+dismiss "0947 Morvath" "$DECLA" "$DECLB"
 gone_of "$KZB" "0947 Morvath"
 expected="$((y - 5)) $((y - 4)) $((y - 3)) $((y - 1)) "
 [ "$(losses | tr '\n' ' ')" = "$expected" ] || fail "after B's save: $(losses | tr '\n' ' ')"
@@ -129,8 +108,7 @@ expected="$((y - 5)) $((y - 4)) $((y - 3)) $((y - 1)) "
 # A leaves without saving: B's rows and box 662 stay.
 to "$DECLA" alt+s
 ZAV_MSGBOX_LOG=$T/msgA.log wait_log "35|0947 Morvath|¿El formulario ha sido modificado, desea guardar los cambios?"
-sleep 0.3
-keys n
+answer "0947 Morvath" n "$DECLA"
 gone_of "$KZA" "0947 Morvath"
 [ "$(losses | tr '\n' ' ')" = "$expected" ] || fail "A's leaving changed the rows: $(losses | tr '\n' ' ')"
 [ "$(box662)" = 4 ] || fail "box 662 is $(box662) after A left"
@@ -140,28 +118,23 @@ estado=0
 QT_QPA_PLATFORM=offscreen "$BIN/0947CNSINF" "06${ruc}    0947${periodo}000000000" 2> "$T/check.err" || estado=$?
 [ "$estado" -eq 0 ] || fail "0947CNSINF ended $estado: $(cat "$T/check.err")"
 
-# The focus went back to the list the declaration was opened from: Escape closes it.
-sleep 0.5
-xdotool key --clearmodifiers Escape
+# The keyboard went back to the list A's declaration was opened from: Escape closes it.
+LISTA=$(visible_of "$KZA" "Modificar Declaraciones")
+wait_for "the keyboard did not go back to A's list" is_focused "$LISTA"
+keys Escape
 gone_of "$KZA" "Modificar Declaraciones"
 to "$(visible_of "$KZB" "Modificar Declaraciones")" Escape
 gone_of "$KZB" "Modificar Declaraciones"
 
-# After Salir of a new declaration the keys reach KZ947's main window: Alt+D, N opens
-# another one.
+# After Salir of a new declaration the keyboard is back in KZ947's main window: Alt+D, N
+# opens another one.
 for u in A B; do
     eval "pid=\$KZ$u main=\$MAIN$u"
-    xdotool windowfocus --sync "$main" key --clearmodifiers alt+d
-    sleep 0.3
-    xdotool key --clearmodifiers n
-    decl=$(visible_of "$pid" "0947 Morvath")
-    sleep 1
-    to "$decl" alt+s
+    to "$main" alt+d n
+    to "$(visible_of "$pid" "0947 Morvath")" alt+s
     gone_of "$pid" "0947 Morvath"
-    sleep 0.5
-    xdotool key --clearmodifiers alt+d
-    sleep 0.3
-    xdotool key --clearmodifiers n
+    wait_for "the keyboard did not go back to the main window of $u" is_focused "$main"
+    keys alt+d n
     visible_of "$pid" "0947 Morvath" > /dev/null
 done
 kill -0 "$KZA" && kill -0 "$KZB" || fail "a KZ947 ended"

@@ -24,11 +24,11 @@ PY
 start_kz947
 menu e r
 LIST=$(wait_window "Registrar número de orden")
-sleep 0.5
+focus "$LIST"
 # The list is in document order; the second sending is the second row.
 keys Down Return
 DECL=$(wait_window "0947 Morvath")
-sleep 1
+focus "$DECL"
 
 # Only the order number and its check digit take keys: Tab reaches the order number,
 # which shows "0" for a sending without one.
@@ -36,30 +36,27 @@ found=
 for _ in $(seq 12); do
     printf 'none' | xclip -selection primary
     keys End shift+Home
+    settle
     if [ "$(xclip -o -selection primary 2>/dev/null)" = 0 ]; then found=1; break; fi
     keys Tab
 done
 [ -n "$found" ] || fail "Tab never reached the order number"
-xdotool type --delay 50 "$orden"
+type_text "$orden"
 keys Tab
-xdotool type --delay 50 "$digito"
+type_text "$digito"
 keys Return alt+r
 wait_log "48|0947 Morvath|El número de orden y el digito verificador fueron grabados satisfactoriamente."
-keys Return
+dismiss "0947 Morvath" "$DECL"
 [ "$(norden 002)" = "$orden" ] || fail "HCAB 002 holds $(norden 002)"
 [ "$(norden 001)" = "<null>" ] || fail "HCAB 001 holds $(norden 001)"
 
 # Salir asks nothing; the list is back.
-sleep 0.3
-xdotool windowfocus --sync "$DECL" 2>/dev/null || true
+focus "$DECL"
 keys alt+s
-for _ in $(seq 50); do
-    [ "$(xdotool search --onlyvisible --name '^0947 Morvath$' 2>/dev/null | wc -l)" -eq 0 ] && break
-    sleep 0.1
-done
-[ "$(xdotool search --onlyvisible --name '^0947 Morvath$' 2>/dev/null | wc -l)" -eq 0 ] || fail "the window is still open"
+wait_decl_closed
 [ "$(grep -c . "$ZAV_MSGBOX_LOG")" -eq 1 ] || fail "unexpected message boxes"
-xdotool windowfocus --sync "$LIST" 2>/dev/null || true
+focus "$LIST"
 keys Escape
+wait_hidden "$LIST"
 kill -0 "$KZ" || fail "KZ947 ended"
 echo "e2e enviadas: ok"

@@ -12,22 +12,11 @@ periodo="$(date +%Y)05"
 store_declaration 10456789124 "$periodo" 461=1000 478=2000 508=300
 
 # wait_focus ID WHAT: the window ID has the keyboard.
-wait_focus() {
-    for _ in $(seq 100); do
-        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "$2 does not have the keyboard"
-}
+wait_focus() { wait_for "$2 does not have the keyboard" is_focused "$1"; }
 
 # wait_gone TITLE: no window with this caption is on the screen.
-wait_gone() {
-    for _ in $(seq 100); do
-        [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ] && return 0
-        sleep 0.1
-    done
-    fail "the window $1 is still open"
-}
+gone() { ! find_window "$1" >/dev/null; }
+wait_gone() { wait_for "the window $1 is still open" gone "$1"; }
 
 # opened TITLE: the modal window TITLE is shown and has the keyboard.
 opened() {
@@ -52,17 +41,13 @@ validar() {
 
 # wait_page COLOURS: the page whose boxes' colours, from the top, start so (a regular
 # expression) is shown; BOXES holds its boxes ("colour x y right").
-wait_page() {
-    local colores=""
-    for _ in $(seq 100); do
-        xwd -silent -id "$DECL" > "$T/shot.xwd"
-        mapfile -t BOXES < <(python3 "$(dirname "$0")/casillas.py" "$T/shot.xwd")
-        colores=$(printf '%s' "${BOXES[@]%% *}")
-        [[ $colores =~ ^$1 ]] && return 0
-        sleep 0.1
-    done
-    fail "no page with the boxes $1 (seen: $colores)"
+page_is() {
+    xwd -silent -id "$DECL" > "$T/shot.xwd"
+    mapfile -t BOXES < <(python3 "$(dirname "$0")/casillas.py" "$T/shot.xwd")
+    COLORES=$(printf '%s' "${BOXES[@]%% *}")
+    [[ $COLORES =~ ^$1 ]]
 }
+wait_page() { wait_for "no page with the boxes $1" page_is "$1"; }
 
 # click N: a click near the right end of the page's Nth box (from 0), where the cursor
 # lands after its text.
@@ -179,17 +164,13 @@ xdotool type --delay 50 123
 xdotool key --clearmodifiers alt+g
 wait_log "48|0947 Morvath|La información de la declaración fue grabada con inconsistencias. En estas condiciones no podra ser enviada a KOVEL."
 # The message box, captioned as the window is, has the keyboard.
-caja=""
-for _ in $(seq 100); do
-    foco=$(xdotool getwindowfocus 2>/dev/null) || true
-    if [ -n "$foco" ] && [ "$foco" != "$DECL" ] &&
-        xdotool search --onlyvisible --name '^0947 Morvath$' | grep -qx "$foco"; then
-        caja=$foco
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$caja" ] || fail "the save message does not have the keyboard"
+box_has_keyboard() {
+    local foco
+    foco=$(focused)
+    [ -n "$foco" ] && [ "$foco" != "$DECL" ] &&
+        xdotool search --onlyvisible --name '^0947 Morvath$' 2>/dev/null | grep -qx "$foco"
+}
+wait_for "the save message does not have the keyboard" box_has_keyboard
 xdotool key --clearmodifiers Return
 wait_focus "$DECL" "the declaration window, after the save message,"
 

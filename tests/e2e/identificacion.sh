@@ -10,7 +10,7 @@ new_declaration
 # General data: the first demo taxpayer (the focus moves on to the phone), the phone, the
 # general regime.
 keys Down
-xdotool type --delay 50 4411223
+type_text 4411223
 keys Tab Tab space
 # Through the buttons to the tab bar of the identification pages; the regime's own page
 # asks for the kind of person.
@@ -18,20 +18,21 @@ keys Tab Tab Tab Tab Tab Right Tab space
 # Payment page: no start of activities (the focus goes on to the first result), profit in
 # both years, the first balance date.
 keys shift+Tab Right Tab space space Tab space Tab Down
+settle
 [ ! -s "$ZAV_MSGBOX_LOG" ] || fail "the identification page raised a message"
 
 # Through the buttons to the main tab bar and on to the financial statements: the
 # identification check lets the user pass.
 keys Tab Tab Tab Tab Right
-sleep 0.3
+settle
 [ ! -s "$ZAV_MSGBOX_LOG" ] || fail "the identification check refused a complete page"
 
 # Into the assets page's first box, then save.
 keys Tab Tab
-xdotool type --delay 50 1000
+type_text 1000
 keys Return alt+g
 wait_log "48|0947 Morvath|La información de la declaración fue grabada con inconsistencias. En estas condiciones no podra ser enviada a KOVEL."
-keys Return
+dismiss "0947 Morvath" "$DECL"
 
 python3 - "$db" "$(date +%Y)05" <<'PY' || fail "the saved declaration does not hold what was typed"
 import sqlite3, sys

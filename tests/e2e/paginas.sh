@@ -10,13 +10,8 @@ db=$(db_file)
 # goes back to the declaration window (no window manager gives it back).
 refused() {
     wait_log "$1"
-    keys Return
-    for _ in $(seq 50); do
-        [ "$(xdotool search --onlyvisible --name '^0947 Morvath$' 2>/dev/null | wc -l)" -eq 1 ] && break
-        sleep 0.1
-    done
-    xdotool windowfocus --sync "$DECL" 2>/dev/null || true
-    sleep 0.2
+    dismiss "0947 Morvath" "$DECL"
+    focus "$DECL"
 }
 
 start_kz947
@@ -29,7 +24,7 @@ refused "16|0947 Morvath|Debe seleccionar un Contribuyente."
 # The first demo taxpayer (the focus moves on to the phone), the phone, then the financial
 # statements by their access key: no regime yet.
 keys Down
-xdotool type --delay 50 4411223
+type_text 4411223
 keys alt+f
 refused "16|0947 Morvath|Debe señalar el regimen de renta"
 [ "$(wc -l < "$ZAV_MSGBOX_LOG")" -eq 2 ] || fail "more than the two refusals"
@@ -44,13 +39,13 @@ keys shift+Tab Right Tab space space Tab space Tab Down
 # Alt+F again: the identification check lets the user pass to the assets page; a Tab from
 # its tab bar reaches the first box, which takes the amount typed.
 keys alt+f
-sleep 0.3
+settle
 [ "$(wc -l < "$ZAV_MSGBOX_LOG")" -eq 2 ] || fail "the identification check refused a complete page"
 keys Tab
-xdotool type --delay 50 1000
+type_text 1000
 keys Return alt+g
 wait_log "48|0947 Morvath|La información de la declaración fue grabada con inconsistencias. En estas condiciones no podra ser enviada a KOVEL."
-keys Return
+dismiss "0947 Morvath" "$DECL"
 
 python3 - "$db" "$(date +%Y)05" <<'PY' || fail "the saved declaration does not hold what was typed"
 import sqlite3, sys

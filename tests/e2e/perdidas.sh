@@ -27,16 +27,15 @@ PY
 losses > "$T/opened.txt"
 
 reopen() {
-    xdotool windowfocus --sync "$LIST" 2>/dev/null || true
+    focus "$LIST"
     keys Return
     DECL=$(wait_window "0947 Morvath")
-    sleep 1
+    focus "$DECL"
 }
 
 start_kz947
 menu d m
 LIST=$(wait_window "Modificar Declaraciones")
-sleep 0.5
 reopen
 
 # The complementary page, its loss page, the grid: moving in it and leaving asks nothing.
@@ -49,43 +48,33 @@ wait_decl_closed
 reopen
 keys alt+p ctrl+Tab Tab Tab space
 EDITOR=$(wait_window "Pérdida tributaria compensable de Ejercicios anteriores")
-sleep 0.5
+focus "$EDITOR"
 # Aceptar's access key with a year refused: the year box says so once, as it is left.
 BADYEAR="16|Pérdida tributaria compensable de Ejercicios anteriores|El año no es válido."
-xdotool type --delay 50 1949
+type_text 1949
 keys alt+a
 wait_log "$BADYEAR"
-# The box, captioned as the editor is, has the focus.
-sleep 0.5
-keys Return
-sleep 1
+# The box is captioned as the editor is. No window manager gives the editor the keyboard
+# back.
+dismiss "Pérdida tributaria compensable de Ejercicios anteriores" "$EDITOR"
+focus "$EDITOR"
 [ "$(grep -cxF -- "$BADYEAR" "$ZAV_MSGBOX_LOG")" -eq 1 ] || fail "the refused year was told more than once"
 : > "$ZAV_MSGBOX_LOG"
-# No window manager gives the editor the keyboard back.
-xdotool windowfocus --sync "$EDITOR"
-sleep 0.3
 keys BackSpace BackSpace BackSpace BackSpace
-xdotool type --delay 50 2013
+type_text 2013
 keys Tab
-xdotool type --delay 50 700
+type_text 700
 keys alt+a
-for _ in $(seq 50); do
-    [ -z "$(xdotool search --onlyvisible --name '^Pérdida tributaria compensable de Ejercicios anteriores$' 2>/dev/null)" ] && break
-    sleep 0.1
-done
-[ -z "$(xdotool search --onlyvisible --name '^Pérdida tributaria compensable de Ejercicios anteriores$' 2>/dev/null)" ] ||
-    fail "the editor did not take the row"
+wait_hidden "$EDITOR"
 # The row waits in the window until the declaration is saved.
 losses > "$T/edited.txt"
 diff "$T/opened.txt" "$T/edited.txt" >&2 || fail "the editor wrote to the table before Grabar"
 
 # Salir asks; No leaves the rows as the declaration was opened with.
-sleep 0.5
-xdotool windowfocus --sync "$DECL" 2>/dev/null || true
+focus "$DECL"
 keys alt+s
 wait_log "35|0947 Morvath|¿El formulario ha sido modificado, desea guardar los cambios?"
-sleep 0.3
-keys n
+answer "0947 Morvath" n "$DECL"
 wait_decl_closed
 losses > "$T/left.txt"
 diff "$T/opened.txt" "$T/left.txt" >&2 || fail "leaving without saving kept the loss change"
@@ -93,16 +82,15 @@ diff "$T/opened.txt" "$T/left.txt" >&2 || fail "leaving without saving kept the 
 # it, and Salir, Sí stores it.
 reopen
 keys alt+p ctrl+Tab Tab Tab Tab space
-wait_window "Pérdida tributaria compensable de Ejercicios anteriores" >/dev/null
-sleep 0.5
-xdotool type --delay 50 6000
+EDITOR=$(wait_window "Pérdida tributaria compensable de Ejercicios anteriores")
+focus "$EDITOR"
+type_text 6000
 keys alt+a
-sleep 0.5
-xdotool windowfocus --sync "$DECL" 2>/dev/null || true
+wait_hidden "$EDITOR"
+focus "$DECL"
 keys alt+s
-sleep 0.5
-keys s
-for _ in $(seq 100); do grep -q "^2011=6000/" <(losses) && break; sleep 0.1; done
-losses | grep -q "^2011=6000/" || fail "Modificar did not replace the amount: $(losses | tr '\n' ' ')"
+answer "0947 Morvath" s "$DECL"
+replaced() { losses > "$T/now.txt"; grep -q "^2011=6000/" "$T/now.txt"; }
+wait_for "Modificar did not replace the amount of 2011" replaced
 kill -0 "$KZ" || fail "KZ947 ended"
 echo "e2e perdidas: ok"

@@ -92,9 +92,16 @@ sin_pantalla() {
 
 sin_pantalla
 
-# A DISPLAY that names no X server (no socket, no lock file of one).
+# A DISPLAY that names no X server: no socket, no lock file of one, and nothing that takes
+# a connection there (a server of another container holds only an abstract socket).
+nadie() {
+    local estado=0
+    [ ! -e "/tmp/.X11-unix/X$1" ] && [ ! -e "/tmp/.X$1-lock" ] || return 1
+    timeout 5 xdpyinfo -display ":$1" > /dev/null 2>&1 || estado=$?
+    [ "$estado" -eq 1 ]
+}
 n=37
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+until nadie "$n"; do n=$((n + 1)); done
 export DISPLAY=:$n
 sin_pantalla
 grep -q ":$n" "$T/kz947" || fail "KZ947 does not name the display: $(cat "$T/kz947")"
@@ -102,7 +109,7 @@ grep -q ":$n" "$T/kz947" || fail "KZ947 does not name the display: $(cat "$T/kz9
 # muda ARGS...: a display of pantallamuda.py's that never answers; sets MUDA to its number.
 muda() {
     start python3 "$(dirname "$0")/pantallamuda.py" "$@" > "$T/muda"
-    for _ in $(seq 100); do [ -s "$T/muda" ] && break; sleep 0.1; done
+    wait_for "no silent display" test -s "$T/muda"
     MUDA=$(head -n1 "$T/muda")
     [ -n "$MUDA" ] || fail "no silent display"
 }

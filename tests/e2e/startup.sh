@@ -15,7 +15,7 @@ start "$BIN/integrador"
 wait_window "ZAV" >/dev/null
 start "$BIN/KZ947"
 first=$LAST
-main=$(wait_window "0947 Morvath - v 1.6")
+MAIN=$(wait_window "0947 Morvath - v 1.6")
 
 # A second copy is refused; the first goes on.
 start "$BIN/KZ947"
@@ -27,16 +27,14 @@ estado=0; wait "$LAST" || estado=$?
 kill -0 "$first" || fail "the first copy ended"
 
 # Salir from the menu ends it.
-xdotool windowfocus --sync "$main" key --clearmodifiers alt+d
-sleep 0.3
-xdotool key --clearmodifiers s
+menu d s
 wait_exit "$first"
 
 # A database held under an exclusive lock by another process.
 db=$(grep -i '^DBPath=' "$WINDIR/KZ000.INI" | cut -d= -f2- | tr -d '\r')$(grep -i '^DBName=' "$WINDIR/KZ000.INI" | cut -d= -f2- | tr -d '\r')
 coproc LOCK { exec "$BUILD/tests/e2e_holdlock" "$db"; }
 PIDS+=($LOCK_PID)
-read -r -t 10 line <&"${LOCK[0]}" || fail "could not lock $db"
+read -r -t 120 line <&"${LOCK[0]}" || fail "could not lock $db"
 start "$BIN/KZ947"
 wait_log "0|Error de Conección| 3051- Base esta bloqueda"
 dismiss "Error de Conección"

@@ -18,21 +18,17 @@ PY
 start "$BIN/integrador"
 win=$(wait_window "ZAV")
 # June 2013 fails the check; Enter on the send button.
-xdotool windowfocus --sync "$win" key --clearmodifiers Tab Home Down
-keys Tab Tab Tab Tab Return
+focus "$win"
+keys Tab Home Down Tab Tab Tab Tab Return
 wait_log "16|$titulo|Existen datos inconsistentes en la información a enviar. Revisar el archivo $tmp/062010007097009472013060.ERR"
-wait_window "$titulo" > /dev/null
-for _ in $(seq 150); do
-    [ -z "$(xdotool search --onlyvisible --name "^$titulo\$" 2>/dev/null)" ] && break
-    sleep 0.1
-done
-[ -z "$(xdotool search --onlyvisible --name "^$titulo\$" 2>/dev/null)" ] ||
-    fail "the checker still waits 15 seconds after the send began"
-[ "$(enviadas)" = 0 ] || fail "a declaration was sent"
+# The box goes with the checker, stopped once its time is up.
+caja=$(wait_window "$titulo")
+wait_for "the checker still waits after its time was up" hidden "$caja"
 
 # The window is free again: from the send button back to the list, May 2013, its receipt.
-xdotool windowfocus --sync "$win"
+focus "$win"
 keys shift+Tab shift+Tab shift+Tab shift+Tab Home Tab Tab Return
-for _ in $(seq 100); do [ -s "$tmp/0947201305000000001.TXT" ] && break; sleep 0.1; done
-[ -s "$tmp/0947201305000000001.TXT" ] || fail "the window started nothing after it stopped the checker"
+receipt() { [ -s "$tmp/0947201305000000001.TXT" ]; }
+wait_for "the window started nothing after it stopped the checker" receipt
+[ "$(enviadas)" = 0 ] || fail "a declaration was sent"
 echo "e2e espera: ok"

@@ -23,6 +23,7 @@ dismiss "Error en la información a enviar"
 estado=0
 wait "$inicio" || estado=$?
 [ "$estado" -eq 1 ] || fail "integrador start ended with $estado"
+# The checker has ended: its marker is written.
 printf '0947 ERROR\r\n' > "$T/marca"
 cmp "$tmp/062010007097009472013060.TXT" "$T/marca" || fail "no marker"
 LC_ALL=C grep -aq "^001) El per.odo de la declaraci.n no es v.lido - 201306" "$err" || fail "the report: $(cat -A "$err")"
@@ -31,7 +32,8 @@ LC_ALL=C grep -aq "^001) El per.odo de la declaraci.n no es v.lido - 201306" "$e
 echo viejo > "$tmp/062010007097009472013050.ERR"
 start "$BIN/integrador"
 win=$(wait_window "ZAV")
-xdotool windowfocus --sync "$win" key --clearmodifiers Tab Home Tab Tab Tab space
-for _ in $(seq 100); do [ ! -e "$tmp/062010007097009472013050.ERR" ] && break; sleep 0.1; done
-[ ! -e "$tmp/062010007097009472013050.ERR" ] || fail "the old report is still there"
+focus "$win"
+keys Tab Home Tab Tab Tab space
+gone() { [ ! -e "$tmp/062010007097009472013050.ERR" ]; }
+wait_for "the old report is still there" gone
 [ "$(grep -c . "$ZAV_MSGBOX_LOG")" -eq 1 ] || fail "a message was shown"

@@ -25,13 +25,8 @@ linea() { printf '0620100070970    0947%s000000000' "$1"; }
 base() { echo "$tmp/06201000709700947${1}0"; }
 
 # wait_log_start TEXT: a message box whose "style|title|text" starts with TEXT was given.
-wait_log_start() {
-    for _ in $(seq 300); do
-        awk -v p="$1" 'index($0, p) == 1 { f = 1 } END { exit !f }' "$ZAV_MSGBOX_LOG" && return 0
-        sleep 0.1
-    done
-    fail "no message box: $1"
-}
+logged_start() { awk -v p="$1" 'index($0, p) == 1 { f = 1 } END { exit !f }' "$ZAV_MSGBOX_LOG"; }
+wait_log_start() { wait_for "no message box: $1" logged_start "$1"; }
 
 # checker PERIOD [COMMAND PREFIX...]: 0947CNSINF started on the declaration, whose file
 # in TMP is the host's; CHECKER is its pid.

@@ -14,22 +14,23 @@ PY
 hoy=$(date +%d/%m/%Y)
 
 # From the command line: the 36 characters, blanks included, reach the program as one argument.
+# The host's start waits for the program.
 "$BIN/integrador" start 0947REP "0620100070970    0947201305000000555" || fail "integrador start"
 copia=$T/host/TMP/0947201305000000555.TXT
-for _ in $(seq 100); do [ -s "$copia" ] && break; sleep 0.1; done
 [ -s "$copia" ] || fail "no receipt in TMP"
 printf 'DOCUMENTO      : RUC  20100070970\r\nRAZON SOCIAL   : COMERCIAL ANDINA S.A.C.\r\nFORMULARIO     : 0947-ZAV Morvath\r\nPERIODO        : 05/2013\r\nCOEFICIENTE O %%:  1.2500\r\n \r\nNC 00000555  Fec.Generaci\xf3n: %s\r\n' "$hoy" > "$T/esperado"
-sleep 0.5
 cmp "$copia" "$T/esperado" || fail "the receipt differs: $(cat -A "$copia")"
 
 # From the window: the declaration, a receipt number, the button.
 start "$BIN/integrador"
 win=$(wait_window "ZAV")
-xdotool windowfocus --sync "$win" key --clearmodifiers Tab Home Tab ctrl+a
-xdotool type --delay 20 "00000666"
-xdotool key --clearmodifiers Tab space
+focus "$win"
+keys Tab Home Tab ctrl+a
+type_text 00000666
+keys Tab space
+# The receipt is written aside and renamed: once there, it is whole.
 copia=$T/host/TMP/0947201305000000666.TXT
-for _ in $(seq 100); do [ -s "$copia" ] && break; sleep 0.1; done
-[ -s "$copia" ] || fail "no receipt from the window"
+there() { [ -s "$copia" ]; }
+wait_for "no receipt from the window" there
 grep -q "NC 00000666" "$copia" || fail "wrong receipt number"
 [ ! -s "$ZAV_MSGBOX_LOG" ] || fail "a message was shown"

@@ -133,9 +133,12 @@ TEST_F(InstanciaUnicaTest, StaleLockOfADeadProcessIsTakenOver)
 // A process killed between creating its lock and writing its owner leaves a lock that
 // names nobody: no live process holds it, so once it is some seconds old it is taken
 // over. A younger one may be a copy starting this moment, between making the file and
-// locking it: that one is left.
+// locking it: that one is left. The ages are measured to one fixed moment, so that however
+// long the machine takes between making a file and looking at it, each is what it says.
 TEST_F(InstanciaUnicaTest, ALockWhoseOwnerCannotBeReadIsTakenOverOnceItIsSomeSecondsOld)
 {
+    const QDateTime ahora = QDateTime::currentDateTimeUtc();
+    const auto reloj = [ahora] { return ahora; };
     const struct {
         const char* what;
         QByteArray contenido;
@@ -149,7 +152,7 @@ TEST_F(InstanciaUnicaTest, ALockWhoseOwnerCannotBeReadIsTakenOverOnceItIsSomeSec
     for (const auto& c : cases) {
         for (int segundos : {0, 2, 6, 3600}) {
             SCOPED_TRACE(segundos);
-            InstanciaUnica mine(folder());
+            InstanciaUnica mine(folder(), reloj);
             const QString path = mine.RutaBloqueo(QStringLiteral("KZ947"));
             QFile::remove(path);
             QFile f(path);
@@ -157,7 +160,7 @@ TEST_F(InstanciaUnicaTest, ALockWhoseOwnerCannotBeReadIsTakenOverOnceItIsSomeSec
             f.write(c.contenido);
             f.flush();
             ASSERT_TRUE(
-                f.setFileTime(QDateTime::currentDateTime().addSecs(-segundos), QFileDevice::FileModificationTime));
+                f.setFileTime(ahora.addSecs(-segundos), QFileDevice::FileModificationTime));
             f.close();
             if (segundos < 5 && !c.aCualquierEdad) {
                 EXPECT_EQ(mine.Toma(QStringLiteral("KZ947")), InstanciaUnica::Resultado::OtraCopia) << c.what;
@@ -168,7 +171,7 @@ TEST_F(InstanciaUnicaTest, ALockWhoseOwnerCannotBeReadIsTakenOverOnceItIsSomeSec
                 continue;
             }
             EXPECT_EQ(mine.Toma(QStringLiteral("KZ947")), InstanciaUnica::Resultado::Tomado) << c.what;
-            InstanciaUnica other(folder());
+            InstanciaUnica other(folder(), reloj);
             EXPECT_EQ(other.Toma(QStringLiteral("KZ947")), InstanciaUnica::Resultado::OtraCopia) << c.what;
         }
     }
