@@ -42,6 +42,9 @@ validar() {
 # wait_page COLOURS: the page whose boxes' colours, from the top, start so (a regular
 # expression) is shown; BOXES holds its boxes ("colour x y right").
 page_is() {
+    # Read once the window has handled the keys that changed the page and is drawn: a
+    # picture taken halfway shows the boxes where they are not.
+    settle
     xwd -silent -id "$DECL" > "$T/shot.xwd"
     mapfile -t BOXES < <(python3 "$(dirname "$0")/casillas.py" "$T/shot.xwd")
     COLORES=$(printf '%s' "${BOXES[@]%% *}")
